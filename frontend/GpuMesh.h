@@ -1,0 +1,29 @@
+#pragma once
+// A mesh uploaded to the GPU: interleaved position, normal, colour; 32-bit indices.
+
+#include <cstddef>
+
+#include "frontend/MeshData.h"
+
+namespace sc {
+
+class GpuMesh {
+public:
+    GpuMesh() = default;
+    ~GpuMesh();
+    GpuMesh(const GpuMesh&) = delete;
+    GpuMesh& operator=(const GpuMesh&) = delete;
+
+    // Replaces the contents; meshes rebuilt every few frames (skid marks) reuse their buffers.
+    void Upload(const MeshData& data);
+    void Draw() const;
+    size_t IndexCount() const { return indexCount_; }
+    bool Empty() const { return indexCount_ == 0; }
+
+private:
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    size_t indexCount_ = 0;
+    size_t vboBytes_ = 0, iboBytes_ = 0;
+};
+
+}  // namespace sc

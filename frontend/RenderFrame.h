@@ -1,0 +1,69 @@
+#pragma once
+// What one frame of the 3D view consists of, gathered from the scenes by SceneGatherer (or built
+// by hand in tests). Plain records in world coordinates; no GL here.
+
+#include <vector>
+
+#include "frontend/Mat4.h"
+
+namespace sc {
+
+class GpuMesh;
+
+struct RenderFrame {
+    struct Camera {
+        Float3 position{0, 1, -10};
+        QuatF rotation{};
+        float fieldOfView = 60;  // vertical, degrees
+        float nearClip = 0.3f, farClip = 1000;
+        Float4 background{0.55f, 0.68f, 0.82f, 1};
+    };
+    struct Sun {
+        Float3 direction = Float3{0.3f, -1, 0.5f}.Normalized();  // the way the light travels
+        Float3 colour{1, 0.96f, 0.88f};
+        float intensity = 1;
+    };
+    struct Fog {
+        bool enabled = true;
+        Float3 colour{0.55f, 0.68f, 0.82f};
+        float start = 60, end = 400;
+    };
+    struct PointLight {
+        Float3 position;
+        Float3 colour{1, 1, 1};
+        float intensity = 1;
+        float range = 10;
+        bool showLamp = true;  // draws the glowing bulb itself, not only its light
+    };
+    struct Draw {
+        const GpuMesh* mesh = nullptr;
+        Mat4 model;
+        Float4 colour{1, 1, 1, 1};
+        bool transparent = false;  // blended, drawn after the opaque ones, far to near
+        bool twoSided = false;
+        bool unlit = false;
+    };
+    struct Particle {
+        Float3 position;
+        float size = 0.5f;
+        Float4 colour{1, 1, 1, 1};
+        bool additive = false;
+    };
+
+    Camera camera;
+    Sun sun;
+    bool hasSun = true;
+    Float3 ambient{0.38f, 0.4f, 0.45f};
+    Fog fog;
+    std::vector<Draw> draws;
+    std::vector<PointLight> lights;
+    std::vector<Particle> particles;
+
+    void Clear() {
+        draws.clear();
+        lights.clear();
+        particles.clear();
+    }
+};
+
+}  // namespace sc

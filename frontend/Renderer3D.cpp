@@ -1,0 +1,322 @@
+#include "frontend/Renderer3D.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace sc {
+
+namespace {
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uModel;
+uniform mat4 uNormalMat;
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColour;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorldPos = w.xyz;
+    vNormal = (uNormalMat * vec4(aNormal, 0.0)).xyz;
+    vColour = aColour;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColour;
+uniform vec4 uColour;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+uniform int uFogOn;
+uniform int uUnlit;
+uniform int uLightCount;
+uniform vec4 uLightPosRange[16];
+uniform vec4 uLightColour[16];
+out vec4 fragColour;
+void main() {
+    vec4 base = uColour * vColour;
+    vec3 colour = base.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 light = uAmbient * (0.8 + 0.2 * n.y);
+        light += uSunColour * max(dot(n, -uSunDir), 0.0);
+        for (int i = 0; i < 16; ++i) {
+            if (i >= uLightCount) break;
+            vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
+            float d = length(toLight);
+            float r = uLightPosRange[i].w;
+            // Falls off like the usual game-engine point light and reaches exactly 0 at its range.
+            float x2 = (d * d) / (r * r);
+            float edge = clamp(1.0 - x2 * x2, 0.0, 1.0);
+            float k = edge * edge / (1.0 + 25.0 * x2);
+            float ndl = max(dot(n, toLight / max(d, 1e-4)), 0.0) * 0.8 + 0.2;
+            light += uLightColour[i].rgb * (k * ndl);
+        }
+        colour *= light;
+    }
+    if (uFogOn != 0) {
+        float dist = length(vWorldPos - uCameraPos);
+        float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+        colour = mix(colour, uFogColour, f);
+    }
+    fragColour = vec4(colour, base.a);
+}
+)";
+
+const char* kParticleVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColour;
+out vec3 vWorldPos;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    vWorldPos = aPos;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kParticleFs = R"(
+in vec2 vUv;
+in vec4 vColour;
+in vec3 vWorldPos;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+uniform int uFogOn;
+out vec4 fragColour;
+void main() {
+    float r = length(vUv * 2.0 - 1.0);
+    float a = clamp(1.0 - r, 0.0, 1.0);
+    a = a * a * (3.0 - 2.0 * a);
+    vec3 c = vColour.rgb;
+    if (uFogOn != 0) {
+        float dist = length(vWorldPos - uCameraPos);
+        float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+        a *= 1.0 - f;
+    }
+    fragColour = vec4(c, vColour.a * a);
+}
+)";
+
+}  // namespace
+
+Renderer3D::Renderer3D() {
+    meshShader_.Build("mesh", kMeshVs, kMeshFs);
+    particleShader_.Build("particle", kParticleVs, kParticleFs);
+    MeshData shapes[5] = {MeshData::Box(), MeshData::Sphere(), MeshData::Cylinder(), MeshData::Capsule(),
+                          MeshData::Plane()};
+    for (int i = 0; i < 5; ++i) {
+        primitives_[i] = std::make_unique<GpuMesh>();
+        primitives_[i]->Upload(shapes[i]);
+    }
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+Renderer3D::~Renderer3D() {
+    if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+}
+
+const GpuMesh& Renderer3D::Primitive(PrimitiveShape shape) const { return *primitives_[static_cast<int>(shape)]; }
+
+void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
+    stats_ = {};
+    if (width <= 0 || height <= 0) return;
+    glViewport(0, 0, width, height);
+    const auto& cam = frame.camera;
+    glClearColor(cam.background.x, cam.background.y, cam.background.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    float fov = std::clamp(cam.fieldOfView, 1.0f, 179.0f);
+    float nearClip = std::max(cam.nearClip, 0.01f), farClip = std::max(cam.farClip, nearClip + 0.1f);
+    Mat4 viewProj = Mat4::PerspectiveLH(fov, static_cast<float>(width) / static_cast<float>(height), nearClip, farClip) *
+                    Mat4::ViewFrom(cam.position, cam.rotation);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);  // the world's clockwise front faces; the z flip keeps them clockwise on screen
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    meshShader_.Use();
+    glUniformMatrix4fv(meshShader_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+    Float3 sunDir = frame.sun.direction.Normalized();
+    Float3 sunCol = frame.hasSun ? frame.sun.colour * frame.sun.intensity : Float3{0, 0, 0};
+    glUniform3f(meshShader_.Uniform("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
+    glUniform3f(meshShader_.Uniform("uSunColour"), sunCol.x, sunCol.y, sunCol.z);
+    glUniform3f(meshShader_.Uniform("uAmbient"), frame.ambient.x, frame.ambient.y, frame.ambient.z);
+    glUniform3f(meshShader_.Uniform("uCameraPos"), cam.position.x, cam.position.y, cam.position.z);
+    glUniform3f(meshShader_.Uniform("uFogColour"), frame.fog.colour.x, frame.fog.colour.y, frame.fog.colour.z);
+    glUniform2f(meshShader_.Uniform("uFogRange"), frame.fog.start, frame.fog.end);
+    glUniform1i(meshShader_.Uniform("uFogOn"), frame.fog.enabled ? 1 : 0);
+
+    // Nearest lights win when there are more than the shader takes.
+    std::vector<const RenderFrame::PointLight*> lights;
+    for (const auto& l : frame.lights)
+        if (l.intensity > 0 && l.range > 0) lights.push_back(&l);
+    if (lights.size() > static_cast<size_t>(kMaxLights)) {
+        std::partial_sort(lights.begin(), lights.begin() + kMaxLights, lights.end(), [&](auto* a, auto* b) {
+            return (a->position - cam.position).Length() < (b->position - cam.position).Length();
+        });
+        lights.resize(kMaxLights);
+    }
+    float posRange[kMaxLights * 4] = {}, colours[kMaxLights * 4] = {};
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const auto& l = *lights[i];
+        posRange[i * 4 + 0] = l.position.x;
+        posRange[i * 4 + 1] = l.position.y;
+        posRange[i * 4 + 2] = l.position.z;
+        posRange[i * 4 + 3] = l.range;
+        colours[i * 4 + 0] = l.colour.x * l.intensity;
+        colours[i * 4 + 1] = l.colour.y * l.intensity;
+        colours[i * 4 + 2] = l.colour.z * l.intensity;
+    }
+    glUniform1i(meshShader_.Uniform("uLightCount"), static_cast<int>(lights.size()));
+    glUniform4fv(meshShader_.Uniform("uLightPosRange"), kMaxLights, posRange);
+    glUniform4fv(meshShader_.Uniform("uLightColour"), kMaxLights, colours);
+    stats_.lights = static_cast<int>(lights.size());
+
+    const int uModel = meshShader_.Uniform("uModel"), uNormal = meshShader_.Uniform("uNormalMat"),
+              uColour = meshShader_.Uniform("uColour"), uUnlit = meshShader_.Uniform("uUnlit");
+    auto drawOne = [&](const RenderFrame::Draw& d) {
+        if (d.twoSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, d.model.m);
+        glUniformMatrix4fv(uNormal, 1, GL_FALSE, d.model.NormalMatrix().m);
+        glUniform4f(uColour, d.colour.x, d.colour.y, d.colour.z, d.colour.w);
+        glUniform1i(uUnlit, d.unlit ? 1 : 0);
+        d.mesh->Draw();
+        ++stats_.draws;
+    };
+
+    std::vector<std::pair<float, const RenderFrame::Draw*>> blended;
+    for (const auto& d : frame.draws) {
+        if (!d.mesh || d.mesh->Empty()) continue;
+        if (d.transparent || d.colour.w < 0.999f) {
+            blended.emplace_back((d.model.Column(3) - cam.position).Length(), &d);
+            continue;
+        }
+        drawOne(d);
+    }
+    if (!blended.empty()) {
+        std::sort(blended.begin(), blended.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (auto& [dist, d] : blended) drawOne(*d);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    DrawParticles(frame, viewProj);
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer3D::DrawParticles(const RenderFrame& frame, const Mat4& viewProj) {
+    const auto& cam = frame.camera;
+    Float3 right = cam.rotation.Rotate({1, 0, 0}), up = cam.rotation.Rotate({0, 1, 0});
+    Float3 fwd = cam.rotation.Rotate({0, 0, 1});
+
+    struct Sprite {
+        Float3 pos;
+        float size;
+        Float4 colour;
+        bool additive;
+        float depth;
+    };
+    std::vector<Sprite> sprites;
+    sprites.reserve(frame.particles.size() + frame.lights.size() * 2);
+    for (const auto& p : frame.particles)
+        sprites.push_back({p.position, p.size, p.colour, p.additive, (p.position - cam.position).Dot(fwd)});
+    // A lit police lamp shows as a bright bulb with a halo, so it reads as a lamp from afar.
+    for (const auto& l : frame.lights) {
+        if (!l.showLamp || l.intensity <= 0 || l.range <= 0) continue;
+        float k = std::min(l.intensity, 8.0f) / 8.0f;
+        Float4 halo{l.colour.x, l.colour.y, l.colour.z, 0.35f + 0.5f * k};
+        sprites.push_back({l.position, 0.6f + 0.6f * k, halo, true, (l.position - cam.position).Dot(fwd)});
+        Float4 core{0.6f + 0.4f * l.colour.x, 0.6f + 0.4f * l.colour.y, 0.6f + 0.4f * l.colour.z, 1};
+        sprites.push_back({l.position, 0.22f, core, true, (l.position - cam.position).Dot(fwd) - 0.01f});
+    }
+    if (sprites.empty()) return;
+    std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) { return a.depth > b.depth; });
+
+    std::vector<float> v;
+    v.reserve(sprites.size() * 6 * 9);
+    std::vector<std::pair<size_t, bool>> runs;  // vertex count per blend-mode run
+    for (const auto& s : sprites) {
+        if (s.depth < cam.nearClip) continue;
+        if (runs.empty() || runs.back().second != s.additive) runs.emplace_back(0, s.additive);
+        Float3 r = right * (s.size * 0.5f), u = up * (s.size * 0.5f);
+        Float3 c[4] = {s.pos - r - u, s.pos + r - u, s.pos + r + u, s.pos - r + u};
+        float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k : {0, 1, 2, 0, 2, 3})
+            v.insert(v.end(), {c[k].x, c[k].y, c[k].z, uv[k][0], uv[k][1], s.colour.x, s.colour.y, s.colour.z, s.colour.w});
+        runs.back().first += 6;
+        ++stats_.particles;
+    }
+    if (v.empty()) return;
+
+    particleShader_.Use();
+    glUniformMatrix4fv(particleShader_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+    glUniform3f(particleShader_.Uniform("uCameraPos"), cam.position.x, cam.position.y, cam.position.z);
+    glUniform3f(particleShader_.Uniform("uFogColour"), frame.fog.colour.x, frame.fog.colour.y, frame.fog.colour.z);
+    glUniform2f(particleShader_.Uniform("uFogRange"), frame.fog.start, frame.fog.end);
+    glUniform1i(particleShader_.Uniform("uFogOn"), frame.fog.enabled ? 1 : 0);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    size_t bytes = v.size() * sizeof(float);
+    if (bytes > particleVboBytes_) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), v.data(), GL_STREAM_DRAW);
+        particleVboBytes_ = bytes;
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v.data());
+    }
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    GLint first = 0;
+    for (auto& [count, additive] : runs) {
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(count));
+        first += static_cast<GLint>(count);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace sc

@@ -1,0 +1,44 @@
+#pragma once
+// Draws a RenderFrame: lit meshes (one sun, ambient, distance fog, up to kMaxLights point lights),
+// blended meshes far to near, then camera-facing particle quads and lamp glows.
+// Needs a current GL 3.3 core or GLES 3.0 context for its whole life.
+
+#include <memory>
+
+#include "frontend/GpuMesh.h"
+#include "frontend/RenderFrame.h"
+#include "frontend/ShaderProgram.h"
+
+namespace sc {
+
+enum class PrimitiveShape { Box, Sphere, Cylinder, Capsule, Plane };
+
+class Renderer3D {
+public:
+    static constexpr int kMaxLights = 16;
+
+    Renderer3D();
+    ~Renderer3D();
+
+    const GpuMesh& Primitive(PrimitiveShape shape) const;
+    void Render(const RenderFrame& frame, int viewportWidth, int viewportHeight);
+
+    // Counters of the last Render, for the benchmark and the tests.
+    struct Stats {
+        int draws = 0;
+        int particles = 0;
+        int lights = 0;
+    };
+    const Stats& LastStats() const { return stats_; }
+
+private:
+    void DrawParticles(const RenderFrame& frame, const Mat4& viewProj);
+
+    ShaderProgram meshShader_, particleShader_;
+    std::unique_ptr<GpuMesh> primitives_[5];
+    unsigned particleVao_ = 0, particleVbo_ = 0;
+    size_t particleVboBytes_ = 0;
+    Stats stats_;
+};
+
+}  // namespace sc

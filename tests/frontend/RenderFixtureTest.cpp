@@ -1,0 +1,195 @@
+// The 3D renderer on a small road scene: a grey road on grass, a blue box "bike" with a red and a
+// blue police lamp, smoke particles. Checks colours where the world says things should be.
+
+#include <SDL.h>
+
+#include "frontend/Renderer3D.h"
+#include "tests/frontend/FrontendTestSupport.h"
+
+namespace sc {
+namespace {
+
+using test::MeanAround;
+using test::Project;
+
+struct RoadScene {
+    RenderFrame frame;
+    Float3 bikeCentre{0, 0.6f, 4};
+    Float3 redLamp{-0.35f, 1.45f, 3.6f};
+    Float3 leftBox{-6, 1, 12};  // a building beside the road, turned 30 degrees
+
+    explicit RoadScene(const Renderer3D& r) {
+        frame.camera.position = {0, 2.2f, -3};
+        frame.camera.rotation = QuatF::Euler(12, 0, 0);
+        frame.camera.fieldOfView = 60;
+        frame.fog = {true, {0.55f, 0.68f, 0.82f}, 40, 300};
+        RenderFrame::Draw grass{&r.Primitive(PrimitiveShape::Plane), Mat4::Scale({40, 1, 40}), {0.25f, 0.55f, 0.2f, 1}};
+        RenderFrame::Draw road{&r.Primitive(PrimitiveShape::Plane), Mat4::TRS({0, 0.01f, 40}, {}, {0.8f, 1, 10}),
+                               {0.3f, 0.3f, 0.32f, 1}};
+        RenderFrame::Draw bike{&r.Primitive(PrimitiveShape::Box), Mat4::TRS(bikeCentre, {}, {0.5f, 1.0f, 1.8f}),
+                               {0.1f, 0.25f, 0.9f, 1}};
+        RenderFrame::Draw wheel{&r.Primitive(PrimitiveShape::Cylinder),
+                                Mat4::TRS({0, 0.3f, 4.8f}, QuatF::Euler(0, 0, 90), {0.6f, 0.1f, 0.6f}),
+                                {0.05f, 0.05f, 0.05f, 1}};
+        RenderFrame::Draw house{&r.Primitive(PrimitiveShape::Box), Mat4::TRS(leftBox, QuatF::Euler(0, 30, 0), {3, 2, 3}),
+                                {0.85f, 0.8f, 0.7f, 1}};
+        frame.draws = {grass, road, bike, wheel, house};
+        frame.lights.push_back({redLamp, {1, 0.05f, 0.05f}, 8, 4, true});
+        frame.lights.push_back({{0.35f, 1.45f, 3.6f}, {0.1f, 0.2f, 1}, 8, 4, true});
+        for (int i = 0; i < 6; ++i)
+            frame.particles.push_back({{0.6f + 0.2f * static_cast<float>(i), 0.4f + 0.15f * static_cast<float>(i), 5.2f},
+                                       0.6f, {0.7f, 0.7f, 0.7f, 0.5f}, false});
+    }
+};
+
+class RenderFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        window_ = test::OpenTestWindow();
+        renderer_ = std::make_unique<Renderer3D>();
+    }
+    static void TearDownTestSuite() {
+        renderer_.reset();
+        window_.reset();
+    }
+    Screenshot Draw(const RenderFrame& f, const char* file) {
+        int w = 0, h = 0;
+        window_->DrawableSize(w, h);
+        renderer_->Render(f, w, h);
+        Screenshot s = Screenshot::Capture(w, h);
+        window_->Swap();
+        EXPECT_TRUE(s.SavePng(test::ScreenshotDir() + "/" + file));
+        return s;
+    }
+    bool At(const RoadScene& sc, Float3 p, int& x, int& y) {
+        float fx, fy;
+        int w = 0, h = 0;
+        window_->DrawableSize(w, h);
+        if (!Project(p, sc.frame.camera.position, sc.frame.camera.rotation, sc.frame.camera.fieldOfView, w, h, fx, fy))
+            return false;
+        x = static_cast<int>(fx);
+        y = static_cast<int>(fy);
+        return true;
+    }
+    static std::unique_ptr<GameWindow> window_;
+    static std::unique_ptr<Renderer3D> renderer_;
+};
+
+std::unique_ptr<GameWindow> RenderFixture::window_;
+std::unique_ptr<Renderer3D> RenderFixture::renderer_;
+
+TEST_F(RenderFixture, RoadBikeLampsAndSkyLandWhereTheWorldPutsThem) {
+    RoadScene scene(*renderer_);
+    Screenshot s = Draw(scene.frame, "road_fixture.png");
+    ASSERT_EQ(s.width, 1280);
+
+    // Sky at the top, sky-blue and brighter than the ground.
+    auto sky = MeanAround(s, 640, 20);
+    EXPECT_GT(sky.b, 0.6f);
+    EXPECT_GT(sky.b, sky.r);
+
+    int x = 0, y = 0;
+    // The bike body: clearly blue.
+    ASSERT_TRUE(At(scene, scene.bikeCentre + Float3{0, -0.1f, -0.9f}, x, y));
+    auto bike = MeanAround(s, x, y);
+    EXPECT_GT(bike.b, 0.35f) << "bike at " << x << "," << y;
+    EXPECT_GT(bike.b, bike.r * 1.8f);
+
+    // The road just in front of the camera: grey, little hue.
+    ASSERT_TRUE(At(scene, {0, 0, 0.5f}, x, y));
+    auto road = MeanAround(s, x, y);
+    EXPECT_NEAR(road.r, road.g, 0.08f);
+    EXPECT_GT(road.r, 0.12f);
+    EXPECT_LT(road.r, 0.7f);
+
+    // Grass beside the road: green dominates.
+    ASSERT_TRUE(At(scene, {-5, 0, 3}, x, y));
+    auto grass = MeanAround(s, x, y);
+    EXPECT_GT(grass.g, grass.r * 1.3f);
+    EXPECT_GT(grass.g, grass.b * 1.3f);
+
+    // The red lamp is drawn as a bright red bulb.
+    ASSERT_TRUE(At(scene, scene.redLamp, x, y));
+    auto lamp = MeanAround(s, x, y, 2);
+    EXPECT_GT(lamp.r, 0.8f);
+
+    // The building on the left, turned 30 degrees: the face towards the sun is bright, the other
+    // visible face only gets ambient light.
+    QuatF turn = QuatF::Euler(0, 30, 0);
+    ASSERT_TRUE(At(scene, scene.leftBox + turn.Rotate({0, 0, -1.5f}), x, y));
+    auto sunny = MeanAround(s, x, y);
+    ASSERT_TRUE(At(scene, scene.leftBox + turn.Rotate({1.5f, 0, 0}), x, y));
+    auto shaded = MeanAround(s, x, y);
+    EXPECT_GT(sunny.r, 0.5f);
+    EXPECT_GT(sunny.r, shaded.r + 0.15f);
+    EXPECT_LT(sunny.g, sunny.r + 0.05f);  // not grass
+}
+
+TEST_F(RenderFixture, PoliceLampLightsTheRoadNearItAndNotFarAway) {
+    RoadScene scene(*renderer_);
+    scene.frame.draws.resize(2);  // ground only
+    scene.frame.particles.clear();
+    scene.frame.lights = {{{0, 0.5f, 4}, {1, 0, 0}, 8, 3, false}};
+    Screenshot lit = Draw(scene.frame, "lamp_on.png");
+    scene.frame.lights.clear();
+    Screenshot dark = Draw(scene.frame, "lamp_off.png");
+    int x = 0, y = 0;
+    ASSERT_TRUE(At(scene, {0, 0, 4}, x, y));
+    EXPECT_GT(MeanAround(lit, x, y).r, MeanAround(dark, x, y).r + 0.3f);
+    ASSERT_TRUE(At(scene, {0, 0, 20}, x, y));
+    EXPECT_NEAR(MeanAround(lit, x, y).r, MeanAround(dark, x, y).r, 0.02f);
+}
+
+TEST_F(RenderFixture, WorldZForwardIsAwayFromTheCameraAndXIsRight) {
+    // Two boxes, red at +x, green at +z far away; with the camera at the origin looking along +z,
+    // red shows on the right half and green in the middle.
+    RenderFrame f;
+    f.camera.position = {0, 0, 0};
+    f.fog.enabled = false;
+    f.draws.push_back({&renderer_->Primitive(PrimitiveShape::Box), Mat4::TRS({3, 0, 10}, {}, {1, 1, 1}), {1, 0, 0, 1}, false, false, true});
+    f.draws.push_back({&renderer_->Primitive(PrimitiveShape::Box), Mat4::TRS({0, 0, 20}, {}, {1, 1, 1}), {0, 1, 0, 1}, false, false, true});
+    f.draws.push_back({&renderer_->Primitive(PrimitiveShape::Box), Mat4::TRS({0, 0, -10}, {}, {30, 30, 1}), {1, 1, 0, 1}, false, false, true});
+    Screenshot s = Draw(f, "axes.png");
+    float px, py;
+    ASSERT_TRUE(Project({3, 0, 10}, f.camera.position, f.camera.rotation, 60, 1280, 720, px, py));
+    EXPECT_GT(px, 640);
+    auto red = MeanAround(s, static_cast<int>(px), static_cast<int>(py));
+    EXPECT_GT(red.r, 0.9f);
+    EXPECT_LT(red.g, 0.1f);
+    auto green = MeanAround(s, 640, 360);
+    EXPECT_GT(green.g, 0.9f);
+    EXPECT_LT(green.r, 0.1f);
+    // The yellow wall behind the camera must not show anywhere.
+    auto corner = MeanAround(s, 5, 5);
+    EXPECT_FALSE(corner.r > 0.9f && corner.g > 0.9f && corner.b < 0.1f);
+}
+
+TEST_F(RenderFixture, CustomMeshUsesItsVertexAlphaFromBothSides) {
+    RenderFrame f;
+    f.camera.position = {0, 5, 0};
+    f.camera.rotation = QuatF::Euler(90, 0, 0);  // looking straight down
+    f.fog.enabled = false;
+    f.hasSun = false;
+    f.ambient = {1, 1, 1};
+    MeshData strip;
+    // A skid-mark-like strip: black, opaque at one end, clear at the other.
+    strip.positions = {{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}};
+    strip.normals.assign(4, {0, 1, 0});
+    strip.colours = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    strip.indices = {0, 2, 1, 2, 3, 1};
+    GpuMesh mesh;
+    mesh.Upload(strip);
+    f.draws.push_back({&renderer_->Primitive(PrimitiveShape::Plane), Mat4::Identity(), {1, 1, 1, 1}});
+    f.draws.push_back({&mesh, Mat4::Translation({0, 0.02f, 0}), {1, 1, 1, 1}, true, true});
+    Screenshot s = Draw(f, "vertex_alpha.png");
+    float px, py;
+    ASSERT_TRUE(Project({0, 0, -0.9f}, f.camera.position, f.camera.rotation, 60, 1280, 720, px, py));
+    auto opaqueEnd = MeanAround(s, static_cast<int>(px), static_cast<int>(py));
+    ASSERT_TRUE(Project({0, 0, 0.9f}, f.camera.position, f.camera.rotation, 60, 1280, 720, px, py));
+    auto clearEnd = MeanAround(s, static_cast<int>(px), static_cast<int>(py));
+    EXPECT_LT(opaqueEnd.r, 0.2f);
+    EXPECT_GT(clearEnd.r, 0.8f);
+}
+
+}  // namespace
+}  // namespace sc
