@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace sc {
@@ -29,6 +30,14 @@ void GpuMesh::Upload(const MeshData& data) {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
         glBindVertexArray(0);
     }
+    Float3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (Float3 p : data.positions) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    centre_ = data.positions.empty() ? Float3{} : (lo + hi) * 0.5f;
+    radius_ = 0;
+    for (Float3 p : data.positions) radius_ = std::max(radius_, (p - centre_).Length());
     std::vector<float> v;
     v.reserve(data.positions.size() * 10);
     for (size_t i = 0; i < data.positions.size(); ++i) {

@@ -19,11 +19,16 @@ public:
     void Draw() const;
     size_t IndexCount() const { return indexCount_; }
     bool Empty() const { return indexCount_ == 0; }
+    // Bounding sphere of the vertices in mesh space, for culling.
+    Float3 BoundsCentre() const { return centre_; }
+    float BoundsRadius() const { return radius_; }
 
 private:
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t indexCount_ = 0;
     size_t vboBytes_ = 0, iboBytes_ = 0;
+    Float3 centre_;
+    float radius_ = 0;
 };
 
 }  // namespace sc

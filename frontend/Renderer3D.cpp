@@ -221,15 +221,35 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         ++stats_.draws;
     };
 
+    // Cull against the view frustum with each mesh's bounding sphere, then draw opaque meshes
+    // near to far so the depth test spares the software rasteriser most hidden pixels.
+    Float3 camFwd = cam.rotation.Rotate({0, 0, 1}), camRight = cam.rotation.Rotate({1, 0, 0}),
+           camUp = cam.rotation.Rotate({0, 1, 0});
+    float tanY = std::tan(fov * 3.14159265f / 360.0f), tanX = tanY * static_cast<float>(width) / static_cast<float>(height);
+    float secY = std::sqrt(1 + tanY * tanY), secX = std::sqrt(1 + tanX * tanX);
+    auto visible = [&](const RenderFrame::Draw& d, float& depth) {
+        Float3 c = d.model.TransformPoint(d.mesh->BoundsCentre()) - cam.position;
+        float sx = d.model.Column(0).Length(), sy = d.model.Column(1).Length(), sz = d.model.Column(2).Length();
+        float r = d.mesh->BoundsRadius() * std::max(sx, std::max(sy, sz));
+        depth = c.Dot(camFwd);
+        if (depth + r < nearClip || depth - r > farClip) return false;
+        if (std::fabs(c.Dot(camRight)) > depth * tanX + r * secX) return false;
+        if (std::fabs(c.Dot(camUp)) > depth * tanY + r * secY) return false;
+        return true;
+    };
+    opaque_.clear();
     std::vector<std::pair<float, const RenderFrame::Draw*>> blended;
     for (const auto& d : frame.draws) {
         if (!d.mesh || d.mesh->Empty()) continue;
-        if (d.transparent || d.colour.w < 0.999f) {
+        float depth = 0;
+        if (!visible(d, depth)) continue;
+        if (d.transparent || d.colour.w < 0.999f)
             blended.emplace_back((d.model.Column(3) - cam.position).Length(), &d);
-            continue;
-        }
-        drawOne(d);
+        else
+            opaque_.emplace_back(depth, &d);
     }
+    std::sort(opaque_.begin(), opaque_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [depth, d] : opaque_) drawOne(*d);
     if (!blended.empty()) {
         std::sort(blended.begin(), blended.end(), [](auto& a, auto& b) { return a.first > b.first; });
         glEnable(GL_BLEND);

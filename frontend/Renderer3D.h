@@ -4,6 +4,8 @@
 // Needs a current GL 3.3 core or GLES 3.0 context for its whole life.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "frontend/GpuMesh.h"
 #include "frontend/RenderFrame.h"
@@ -39,6 +41,7 @@ private:
     unsigned particleVao_ = 0, particleVbo_ = 0;
     size_t particleVboBytes_ = 0;
     Stats stats_;
+    std::vector<std::pair<float, const RenderFrame::Draw*>> opaque_;
 };
 
 }  // namespace sc

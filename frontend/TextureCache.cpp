@@ -1,0 +1,58 @@
+#include "frontend/TextureCache.h"
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace sc {
+
+TextureCache::~TextureCache() {
+    for (auto& [name, tex] : textures_)
+        if (tex) glDeleteTextures(1, &tex);
+}
+
+unsigned TextureCache::Put(const std::string& name, int w, int h, const unsigned char* rgba) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    auto& slot = textures_[name];
+    if (slot) glDeleteTextures(1, &slot);
+    slot = tex;
+    return tex;
+}
+
+unsigned TextureCache::Get(const std::string& picture) {
+    if (picture.empty()) return 0;
+    if (auto it = textures_.find(picture); it != textures_.end()) return it->second;
+    // Pictures are named relative to the assets; refuse anything that climbs out of them.
+    std::filesystem::path rel(picture);
+    bool safe = !rel.is_absolute();
+    for (const auto& part : rel)
+        if (part == "..") safe = false;
+    unsigned tex = 0;
+    if (safe) {
+        std::string path = (std::filesystem::path(root_) / rel).string();
+        int w = 0, h = 0, n = 0;
+        if (unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4)) {
+            tex = Put(picture, w, h, px);
+            stbi_image_free(px);
+            return tex;
+        }
+        std::fprintf(stderr, "frontend: picture \"%s\" could not be loaded (%s)\n", path.c_str(), stbi_failure_reason());
+    } else {
+        std::fprintf(stderr, "frontend: picture name \"%s\" is outside the assets folder\n", picture.c_str());
+    }
+    textures_[picture] = 0;
+    return 0;
+}
+
+}  // namespace sc

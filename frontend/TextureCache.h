@@ -1,0 +1,27 @@
+#pragma once
+// GL textures for the pictures of images, loaded once from PNG files under the assets folder.
+// A missing or broken file is reported once and drawn as a plain colour.
+
+#include <string>
+#include <unordered_map>
+
+namespace sc {
+
+class TextureCache {
+public:
+    explicit TextureCache(std::string assetRoot) : root_(std::move(assetRoot)) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // GL texture name for a picture path relative to the asset root; 0 when it cannot be loaded.
+    unsigned Get(const std::string& picture);
+    // Uploads RGBA pixels under a name (generated pictures, tests).
+    unsigned Put(const std::string& name, int w, int h, const unsigned char* rgba);
+
+private:
+    std::string root_;
+    std::unordered_map<std::string, unsigned> textures_;
+};
+
+}  // namespace sc

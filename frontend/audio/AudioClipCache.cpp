@@ -1,0 +1,79 @@
+#include "frontend/audio/AudioClipCache.h"
+
+#include <AL/al.h>
+
+#include "frontend/audio/AudioLog.h"
+#include "frontend/audio/WavReader.h"
+
+namespace sc {
+
+AudioClipCache::AudioClipCache(std::filesystem::path root, bool createBuffers)
+    : root_(std::move(root)), createBuffers_(createBuffers) {}
+
+AudioClipCache::~AudioClipCache() { Clear(); }
+
+std::filesystem::path AudioClipCache::Resolve(std::string_view name) const {
+    namespace fs = std::filesystem;
+    const fs::path given(name);
+    const fs::path base = given.is_absolute() ? given : root_ / given;
+    std::error_code ec;
+    for (const fs::path& p : {base, fs::path(base.string() + ".wav"), root_ / "sounds" / given,
+                              root_ / "sounds" / fs::path(std::string(name) + ".wav")}) {
+        if (fs::is_regular_file(p, ec)) return p;
+    }
+    return base;
+}
+
+const AudioClip* AudioClipCache::Get(std::string_view name) {
+    if (name.empty()) return nullptr;
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
+    std::string error;
+    auto data = WavReader::Load(Resolve(name), error);
+    if (!data) {
+        AudioLog::Warning("sound clip \"" + std::string(name) + "\" not loaded: " + error);
+        clips_.emplace(std::string(name), nullptr);
+        return nullptr;
+    }
+    return Insert(std::string(name), *data);
+}
+
+const AudioClip* AudioClipCache::Insert(const std::string& name, const WavData& data) {
+    if (auto it = clips_.find(name); it != clips_.end() && it->second) return it->second.get();
+    auto clip = std::make_unique<AudioClip>();
+    clip->name = name;
+    clip->seconds = data.Seconds();
+    clip->channels = data.channels;
+    if (createBuffers_ && !data.samples.empty()) {
+        alGetError();
+        ALuint buffer = 0;
+        alGenBuffers(1, &buffer);
+        if (alGetError() == AL_NO_ERROR) {
+            alBufferData(buffer, data.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data.samples.data(),
+                         static_cast<ALsizei>(data.samples.size() * sizeof(std::int16_t)), data.sampleRate);
+            if (alGetError() == AL_NO_ERROR) {
+                clip->buffer = buffer;
+            } else {
+                alDeleteBuffers(1, &buffer);
+                AudioLog::Warning("sound clip \"" + name + "\" could not be handed to OpenAL");
+            }
+        }
+    }
+    const AudioClip* raw = clip.get();
+    clips_[name] = std::move(clip);
+    return raw;
+}
+
+std::size_t AudioClipCache::LoadedCount() const {
+    std::size_t n = 0;
+    for (const auto& [name, clip] : clips_) n += clip != nullptr;
+    return n;
+}
+
+void AudioClipCache::Clear() {
+    for (auto& [name, clip] : clips_) {
+        if (clip && clip->buffer) alDeleteBuffers(1, &clip->buffer);
+    }
+    clips_.clear();
+}
+
+} // namespace sc
