@@ -1,0 +1,31 @@
+# Shared build settings for every Siren City target.
+
+add_library(sc_options INTERFACE)
+target_compile_options(sc_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(SC_WERROR)
+  target_compile_options(sc_options INTERFACE -Werror)
+endif()
+if(SC_SANITIZE)
+  target_compile_options(sc_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(sc_options INTERFACE -fsanitize=address,undefined)
+endif()
+# Everything includes from the repository root: "engine/core/GameObject.h".
+target_include_directories(sc_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# sc_library(<target> SOURCES ... [DEPS ...])
+# One library per folder; DEPS may only name lower layers.
+function(sc_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_link_libraries(${name} PUBLIC sc_options ${A_DEPS})
+endfunction()
+
+# sc_gtest(<target> SOURCES ... DEPS ...): a GoogleTest binary registered with ctest.
+function(sc_gtest name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(GTest REQUIRED CONFIG)
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE sc_options GTest::gtest GTest::gmock GTest::gtest_main ${A_DEPS})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,39 @@
+// A sound loaded from a WAV file under assets/ (16-bit or 8-bit PCM, mono or stereo).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sc {
+
+class AudioClip {
+public:
+    // path relative to the assets folder ("sounds/click.wav") or absolute.
+    static std::shared_ptr<AudioClip> Load(const std::string& path, std::string& error);
+    // A clip made in code (tests, tools).
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples, int frequency,
+                                                  int channels = 1);
+
+    const std::string& Path() const { return path_; }
+    const std::string& name() const { return name_; }
+    float length() const { return frequency_ > 0 ? static_cast<float>(frames()) / frequency_ : 0.0f; }
+    int frequency() const { return frequency_; }
+    int channels() const { return channels_; }
+    size_t frames() const { return channels_ > 0 ? samples_.size() / static_cast<size_t>(channels_) : 0; }
+    // Interleaved 16-bit samples.
+    const std::vector<int16_t>& samples() const { return samples_; }
+
+    // Parses a whole WAV file image; false with a reason for anything malformed.
+    static bool ParseWav(const std::vector<uint8_t>& bytes, std::vector<int16_t>& samples, int& frequency,
+                         int& channels, std::string& error);
+
+private:
+    std::string path_, name_;
+    std::vector<int16_t> samples_;
+    int frequency_ = 0;
+    int channels_ = 0;
+};
+
+}  // namespace sc

@@ -1,0 +1,183 @@
+// The frame loop, scenes and the scene manager.
+//
+// One Engine is current at a time (the game, or each test). Frame(dt) runs one
+// frame of dt unscaled seconds: fixed steps of 0.02 s as the scaled time allows
+// (FixedUpdate of every component, then each subsystem's step: physics and its
+// trigger/collision events), Start for new components, Update, sequences and
+// timed calls, LateUpdate, destruction of what was destroyed, pending scene loads.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace sc {
+
+// A part of the engine stepped by the loop (physics, input, audio...).
+class EngineSubsystem {
+public:
+    virtual ~EngineSubsystem() = default;
+    virtual void BeginFrame() {}
+    // After every component's FixedUpdate in one fixed step.
+    virtual void FixedStep(float dt) {}
+    virtual void EndFrame() {}
+    // Before the scene's objects are destroyed.
+    virtual void SceneUnloading(Scene& scene) {}
+};
+
+// A scene load in the background. Progress reaches 0.9 when the scene is ready;
+// with allowSceneActivation it then replaces the active scene and isDone is set.
+struct AsyncOperation {
+    float progress = 0;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+    bool failed = false;
+};
+
+// Builds a scene by name; errors are filled and null returned on failure.
+using SceneSource = std::function<std::unique_ptr<Scene>(const std::string& name, int buildIndex,
+                                                         std::vector<std::string>& errors)>;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    // ---- loop
+    void Frame(float unscaledDt);
+    void RunFrames(int frames, float dt = 1.0f / 60.0f);
+    void RunSeconds(float seconds, float dt = 1.0f / 60.0f);
+    TimeState time;
+
+    // ---- scenes
+    Scene& ActiveScene();
+    Scene& PersistentScene() { return *persistent_; }
+    std::vector<Scene*> LoadedScenes();
+    void SetBuildList(std::vector<std::string> sceneNames) { buildList_ = std::move(sceneNames); }
+    const std::vector<std::string>& BuildList() const { return buildList_; }
+    void SetSceneSource(SceneSource src) { source_ = std::move(src); }
+    // Completed at the end of the frame. Returns false for an unknown name or position.
+    bool LoadScene(std::string_view name);
+    bool LoadScene(int buildIndex);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    // Loads now, outside the frame loop (start-up, tests, tools). False on failure.
+    bool LoadSceneNow(std::string_view name);
+    // Puts a ready-made scene in place of the active one (tests, tools).
+    void ReplaceActiveScene(std::unique_ptr<Scene> scene);
+    // Called after each scene load with the new active scene.
+    int OnSceneLoaded(std::function<void(Scene&)> fn);
+    void RemoveSceneLoaded(int id);
+    void DontDestroyOnLoad(GameObject* go);
+
+    // ---- objects
+    void Destroy(Object* obj, float delay = 0);
+    void RegisterLive(GameObject* go);  // object entered a live scene
+    void RegisterComponent(Component* c);
+    void QueueStart(Component* c);
+    const std::vector<Component*>& LiveComponents() const { return components_; }
+
+    // ---- subsystems
+    void AddSubsystem(EngineSubsystem* s);
+    void RemoveSubsystem(EngineSubsystem* s);
+
+    // Seeded, so runs repeat.
+    std::mt19937& Random() { return rng_; }
+    void Seed(uint32_t seed) { rng_.seed(seed); }
+
+    // Runs a hook; an exception is logged with the object's path and the component's type.
+    template <class F>
+    static void SafeCall(Component* c, const char* hook, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportHookError(c, hook, e.what());
+        } catch (...) {
+            ReportHookError(c, hook, "unknown exception");
+        }
+    }
+    static void ReportHookError(Component* c, const char* hook, const char* what);
+
+private:
+    struct PendingLoad {
+        std::string name;
+        int buildIndex;
+        std::shared_ptr<AsyncOperation> op;  // null: load at once
+        std::unique_ptr<Scene> staged;
+        int framesStaged = 0;
+    };
+    struct PendingDestroy {
+        Object* obj;
+        uint32_t slot, gen;
+        float remaining;
+    };
+    void FixedStep();
+    void RunStarts();
+    void RunUpdates(uint32_t bit, void (Component::*hook)(), const char* name);
+    void TickTimers();
+    void ProcessDestroys();
+    void FreeDestroyed();
+    void ProcessLoads();
+    bool QueueLoad(std::string name, int index, std::shared_ptr<AsyncOperation> op);
+    std::unique_ptr<Scene> BuildScene(const std::string& name, int index, bool& ok);
+    void ActivateScene(std::unique_ptr<Scene> scene);
+    void UnloadScene(Scene& scene);
+    void DestroyNow(GameObject* go);
+    void DestroyNow(Component* c);
+    int IndexOf(std::string_view name) const;
+
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    std::vector<std::string> buildList_;
+    SceneSource source_;
+    std::vector<PendingLoad> loads_;
+    std::vector<PendingDestroy> destroys_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStart_;
+    std::vector<std::unique_ptr<GameObject>> doomedObjects_;
+    std::vector<std::unique_ptr<Component>> doomedComponents_;
+    std::vector<EngineSubsystem*> subsystems_;
+    std::vector<std::pair<int, std::function<void(Scene&)>>> loadedHandlers_;
+    int nextHandler_ = 1;
+    bool componentsDirty_ = false;
+    std::mt19937 rng_{12345};
+    Engine* previous_ = nullptr;
+};
+
+// Shorthands used throughout gameplay code.
+void Destroy(Object* obj, float delay = 0);
+void DontDestroyOnLoad(GameObject* go);
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    for (Scene* s : Engine::Current().LoadedScenes())
+        for (auto& go : s->Objects()) {
+            if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+            if (T* t = go->GetComponent<T>()) return t;
+        }
+    return nullptr;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (Scene* s : Engine::Current().LoadedScenes())
+        for (auto& go : s->Objects()) {
+            if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+            for (T* t : go->GetComponents<T>()) out.push_back(t);
+        }
+    return out;
+}
+
+}  // namespace sc

@@ -1,0 +1,100 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sc {
+namespace {
+struct AxisState {
+    float target = 0;  // what is held
+    float value = 0;   // smoothed
+};
+struct InputState {
+    std::map<std::string, AxisState, std::less<>> axes;
+    std::set<std::string, std::less<>> held, down, up;          // keys
+    std::set<std::string, std::less<>> bHeld, bDown, bUp;       // buttons
+    // Presses that arrive between frames count for the next frame.
+    std::set<std::string, std::less<>> pendingDown, pendingUp, pendingBDown, pendingBUp;
+};
+InputState& S() {
+    static InputState s;
+    return s;
+}
+// Keyboard axes move at 3 units per second, as in most engines' defaults.
+constexpr float kSensitivity = 3.0f;
+
+struct InputSubsystem : EngineSubsystem {
+    void BeginFrame() override { Input::BeginFrame(); }
+    void EndFrame() override { Input::EndFrame(); }
+};
+}  // namespace
+
+float Input::GetAxis(std::string_view name) {
+    auto it = S().axes.find(name);
+    return it == S().axes.end() ? 0.0f : it->second.value;
+}
+float Input::GetAxisRaw(std::string_view name) {
+    auto it = S().axes.find(name);
+    return it == S().axes.end() ? 0.0f : it->second.target;
+}
+bool Input::GetButton(std::string_view name) { return S().bHeld.count(name) > 0; }
+bool Input::GetButtonDown(std::string_view name) { return S().bDown.count(name) > 0; }
+bool Input::GetButtonUp(std::string_view name) { return S().bUp.count(name) > 0; }
+bool Input::GetKey(std::string_view key) { return S().held.count(key) > 0; }
+bool Input::GetKeyDown(std::string_view key) { return S().down.count(key) > 0; }
+bool Input::GetKeyUp(std::string_view key) { return S().up.count(key) > 0; }
+
+void Input::SetAxis(std::string_view name, float value) {
+    S().axes[std::string(name)].target = std::clamp(value, -1.0f, 1.0f);
+}
+void Input::PressKey(std::string_view key) {
+    if (!S().held.count(key)) S().pendingDown.insert(std::string(key));
+    S().held.insert(std::string(key));
+}
+void Input::ReleaseKey(std::string_view key) {
+    if (S().held.erase(std::string(key))) S().pendingUp.insert(std::string(key));
+}
+void Input::PressButton(std::string_view name) {
+    if (!S().bHeld.count(name)) S().pendingBDown.insert(std::string(name));
+    S().bHeld.insert(std::string(name));
+}
+void Input::ReleaseButton(std::string_view name) {
+    if (S().bHeld.erase(std::string(name))) S().pendingBUp.insert(std::string(name));
+}
+void Input::ReleaseAll() {
+    for (auto& k : std::set<std::string, std::less<>>(S().held)) ReleaseKey(k);
+    for (auto& b : std::set<std::string, std::less<>>(S().bHeld)) ReleaseButton(b);
+    for (auto& [n, a] : S().axes) a.target = 0;
+}
+
+void Input::BeginFrame() {
+    InputState& s = S();
+    s.down.swap(s.pendingDown);
+    s.up.swap(s.pendingUp);
+    s.bDown.swap(s.pendingBDown);
+    s.bUp.swap(s.pendingBUp);
+    s.pendingDown.clear();
+    s.pendingUp.clear();
+    s.pendingBDown.clear();
+    s.pendingBUp.clear();
+    float dt = Time::unscaledDeltaTime();
+    for (auto& [n, a] : s.axes) {
+        // Snap through zero when reversing, like a keyboard axis.
+        if (a.target != 0 && a.value != 0 && (a.target > 0) != (a.value > 0)) a.value = 0;
+        a.value = Mathf::MoveTowards(a.value, a.target, kSensitivity * dt);
+    }
+}
+
+void Input::EndFrame() {
+    S().down.clear();
+    S().up.clear();
+    S().bDown.clear();
+    S().bUp.clear();
+}
+
+void Input::Attach(Engine& e) {
+    static InputSubsystem sub;
+    e.AddSubsystem(&sub);
+}
+
+}  // namespace sc

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace sc {
+// Registers the interface components with the type registry.
+void RegisterUiTypes();
+}  // namespace sc
