@@ -1,0 +1,152 @@
+#include "game/state/SaveLoadManager.h"
+
+#include <chrono>
+#include <ctime>
+#include <exception>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/nrbf/FormatError.h"
+#include "engine/platform/AtomicFile.h"
+#include "game/state/GameDataFormat.h"
+
+namespace sc {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Location {
+    std::shared_ptr<const DataPaths> paths;
+    std::shared_ptr<const AppInfo> app;
+    std::optional<GameData> defaults;
+};
+
+Location& Where() {
+    static Location l;
+    return l;
+}
+
+std::string Stamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+}  // namespace
+
+std::string SaveLoadManager::dataPath;
+
+void SaveLoadManager::SetLocation(std::shared_ptr<const DataPaths> paths, std::shared_ptr<const AppInfo> app) {
+    Where().paths = std::move(paths);
+    Where().app = std::move(app);
+}
+
+void SaveLoadManager::Reset() {
+    Where() = Location{};
+    dataPath.clear();
+}
+
+fs::path SaveLoadManager::ResolveFolder() {
+    Location& l = Where();
+    if (!l.paths) l.paths = std::make_shared<DataPaths>(DataPaths::Resolve(std::nullopt));
+    const PlatformKind platform = l.app ? l.app->GetPlatform() : BuildPlatformKind();
+    const fs::path folder = l.paths->SaveFolder(platform);
+    dataPath = folder.string();
+    return folder;
+}
+
+fs::path SaveLoadManager::SavePath() { return ResolveFolder() / fileName; }
+
+bool SaveLoadManager::WriteFile(const fs::path& path, const GameData& data) {
+    std::string error;
+    try {
+        const auto bytes = GameDataFormat::Encode(data);
+        if (AtomicFile::Write(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error))
+            return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    Log::Error("Could not save the game to " + path.string() + " (" + error + "); the last saved game is kept");
+    return false;
+}
+
+bool SaveLoadManager::SaveDate(const GameData& data) {
+    const fs::path folder = ResolveFolder();
+    return WriteFile(folder / fileName, data);
+}
+
+bool SaveLoadManager::SaveDefualtData(const GameData& data) {
+    Where().defaults = data;
+    const fs::path folder = ResolveFolder();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            Log::Error("Could not create the save folder " + folder.string() + " (" + ec.message() + ")");
+            return false;
+        }
+    }
+    const fs::path path = folder / fileName;
+    if (fs::exists(fs::symlink_status(path, ec))) return true;
+    if (!WriteFile(path, data)) return false;
+    Log::Info("Data Saved");
+    return true;
+}
+
+std::shared_ptr<GameData> SaveLoadManager::LoadData() {
+    const fs::path path = ResolveFolder() / fileName;
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (!fs::exists(status)) {
+        Log::Error("No Data File Saved");
+        return nullptr;
+    }
+    if (!fs::is_regular_file(status)) return Unreadable(path, "it is not a file");
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes)
+        return Unreadable(path, "it holds " + std::to_string(size) + " bytes, far more than a saved game");
+
+    const AtomicFile::ReadResult read = AtomicFile::Read(path);
+    if (read.status == AtomicFile::ReadStatus::Missing) {
+        Log::Error("No Data File Saved");
+        return nullptr;
+    }
+    if (read.status != AtomicFile::ReadStatus::Ok) {
+        // The bytes could not be read at all (permissions, I/O): nothing to keep aside, and
+        // nothing may be written over it.
+        Log::Error("Could not read the saved game " + path.string() + " (" + read.error + ")");
+        return Where().defaults ? std::make_shared<GameData>(*Where().defaults) : nullptr;
+    }
+    try {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(read.data.data());
+        return std::make_shared<GameData>(GameDataFormat::Decode(std::span<const std::uint8_t>(p, read.data.size())));
+    } catch (const nrbf::FormatError& e) {
+        return Unreadable(path, e.what());
+    } catch (const GameDataError& e) {
+        return Unreadable(path, e.what());
+    }
+}
+
+std::shared_ptr<GameData> SaveLoadManager::Unreadable(const fs::path& path, const std::string& why) {
+    const std::string base = path.string() + ".unreadable-" + Stamp();
+    fs::path aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = base + "-" + std::to_string(n);
+    fs::rename(path, aside, ec);
+    if (ec) {
+        // Cannot move it: leave it where it is and write nothing over it.
+        Log::Error("The saved game " + path.string() + " cannot be read (" + why + ") and could not be kept aside (" +
+                   ec.message() + "); it is left as it is and the game starts from the default record");
+        return Where().defaults ? std::make_shared<GameData>(*Where().defaults) : nullptr;
+    }
+    Log::Error("The saved game " + path.string() + " cannot be read (" + why + "); it is kept as " + aside.string() +
+               " and the game starts from the default record");
+    if (!Where().defaults) return nullptr;
+    WriteFile(path, *Where().defaults);
+    return std::make_shared<GameData>(*Where().defaults);
+}
+
+}  // namespace sc

@@ -1,0 +1,55 @@
+#pragma once
+// SaveLoadManager: the save file "GameData" in the save folder (the persistent data folder on
+// phones, the data folder + "/Data" elsewhere).
+//
+// Writes never tear the file: the new bytes go to a temporary file beside it, are flushed, and
+// replace the old file in one rename. A write that fails leaves the old file whole and is logged;
+// the game goes on. A file that is there but cannot be read as a GameData is kept aside under a
+// new name ("GameData.unreadable-<date>-<time>"), the reason goes to the log as an error, and the
+// game goes on with the default record, which is written in its place.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/platform/AppInfo.h"
+#include "engine/platform/DataPaths.h"
+#include "game/state/GameData.h"
+
+namespace sc {
+
+class SaveLoadManager {
+public:
+    static constexpr const char* fileName = "GameData";
+    // Files larger than this are not saves of ours; they are refused before being read in.
+    static constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
+
+    // The folder resolved by the most recent operation.
+    static std::string dataPath;
+
+    // Where the data folder is and which platform we run as. Until this is called the desktop
+    // defaults are used (DataPaths::Resolve, the build's platform).
+    static void SetLocation(std::shared_ptr<const DataPaths> paths, std::shared_ptr<const AppInfo> app);
+
+    // Replaces the save file with `data`. False (and an error in the log) when it could not.
+    static bool SaveDate(const GameData& data);
+    // Creates the folder if needed, writes `data` only when there is no save file yet and logs
+    // "Data Saved". `data` is also kept as the record to start from when the file is unreadable.
+    static bool SaveDefualtData(const GameData& data);
+    // A new record read from the file; none when there is no file ("No Data File Saved").
+    // An unreadable file gives the default record (see above), or none if no default is known.
+    static std::shared_ptr<GameData> LoadData();
+
+    static std::filesystem::path SavePath();
+    // Forgets the location and the default record (tests).
+    static void Reset();
+
+private:
+    static std::filesystem::path ResolveFolder();
+    static bool WriteFile(const std::filesystem::path& path, const GameData& data);
+    static std::shared_ptr<GameData> Unreadable(const std::filesystem::path& path, const std::string& why);
+};
+
+}  // namespace sc
