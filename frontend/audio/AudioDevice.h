@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-struct ALCdevice;
-struct ALCcontext;
+struct ALCdevice_struct;  // OpenAL's ALCdevice, kept out of this header
+struct ALCcontext_struct; // ALCcontext
 
 namespace sc {
 
@@ -40,8 +40,8 @@ public:
 private:
     AudioDevice() = default;
     Kind kind_ = Kind::Silent;
-    ALCdevice* device_ = nullptr;
-    ALCcontext* context_ = nullptr;
+    ALCdevice_struct* device_ = nullptr;
+    ALCcontext_struct* context_ = nullptr;
     std::string name_;
     int rate_ = 0;
     void* render_ = nullptr; // alcRenderSamplesSOFT
