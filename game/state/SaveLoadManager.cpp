@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/nrbf/FormatError.h"
+#include "engine/platform/ActiveServices.h"
 #include "engine/platform/AtomicFile.h"
 #include "game/state/GameDataFormat.h"
 
@@ -16,8 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Location {
-    std::shared_ptr<const DataPaths> paths;
-    std::shared_ptr<const AppInfo> app;
     std::optional<GameData> defaults;
 };
 
@@ -39,21 +38,19 @@ std::string Stamp() {
 
 std::string SaveLoadManager::dataPath;
 
-void SaveLoadManager::SetLocation(std::shared_ptr<const DataPaths> paths, std::shared_ptr<const AppInfo> app) {
-    Where().paths = std::move(paths);
-    Where().app = std::move(app);
-}
-
 void SaveLoadManager::Reset() {
     Where() = Location{};
     dataPath.clear();
 }
 
 fs::path SaveLoadManager::ResolveFolder() {
-    Location& l = Where();
-    if (!l.paths) l.paths = std::make_shared<DataPaths>(DataPaths::Resolve(std::nullopt));
-    const PlatformKind platform = l.app ? l.app->GetPlatform() : BuildPlatformKind();
-    const fs::path folder = l.paths->SaveFolder(platform);
+    fs::path folder;
+    if (ActiveServices::Installed() && ActiveServices::Get().paths) {
+        const Services& s = ActiveServices::Get();
+        folder = s.paths->SaveFolder(s.app ? s.app->GetPlatform() : BuildPlatformKind());
+    } else {
+        folder = DataPaths::Resolve(std::nullopt).SaveFolder(BuildPlatformKind());
+    }
     dataPath = folder.string();
     return folder;
 }

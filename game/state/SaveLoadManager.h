@@ -14,8 +14,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/AppInfo.h"
-#include "engine/platform/DataPaths.h"
 #include "game/state/GameData.h"
 
 namespace sc {
@@ -29,10 +27,6 @@ public:
     // The folder resolved by the most recent operation.
     static std::string dataPath;
 
-    // Where the data folder is and which platform we run as. Until this is called the desktop
-    // defaults are used (DataPaths::Resolve, the build's platform).
-    static void SetLocation(std::shared_ptr<const DataPaths> paths, std::shared_ptr<const AppInfo> app);
-
     // Replaces the save file with `data`. False (and an error in the log) when it could not.
     static bool SaveDate(const GameData& data);
     // Creates the folder if needed, writes `data` only when there is no save file yet and logs
@@ -42,8 +36,10 @@ public:
     // An unreadable file gives the default record (see above), or none if no default is known.
     static std::shared_ptr<GameData> LoadData();
 
+    // The folder and platform come from the installed services (ActiveServices); without them,
+    // from the desktop defaults (DataPaths::Resolve, the build's platform).
     static std::filesystem::path SavePath();
-    // Forgets the location and the default record (tests).
+    // Forgets the default record (tests).
     static void Reset();
 
 private:

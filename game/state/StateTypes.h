@@ -1,0 +1,6 @@
+#pragma once
+
+namespace sc {
+// Registers the saved-game components with the type registry.
+void RegisterStateTypes();
+}  // namespace sc

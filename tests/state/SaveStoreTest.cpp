@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/ActiveServices.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/TestServices.h"
+#include "game/state/DataHandler.h"
+#include "game/state/GameDataFormat.h"
+#include "game/state/GameManager.h"
+#include "game/state/SaveLoadManager.h"
+#include "tests/nrbf/NrbfTestFiles.h"
+
+namespace sc {
+namespace {
+
+namespace fs = std::filesystem;
+
+GameData DefaultRecord() {
+    GameData d;
+    d.isFirstTime = true;
+    d.coins = 500;
+    d.chapters = {{true, 1}, {false, 1}};
+    d.Bikes = {{true}, {false}, {false}};
+    d.Guns = {{true, 90}, {false, 60}};
+    d.oldDate = {2026, 1, 1, 12, 0, 0};
+    d.character = {{true}, {false}};
+    return d;
+}
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+std::string Bytes(const GameData& d) {
+    const auto b = GameDataFormat::Encode(d);
+    return {b.begin(), b.end()};
+}
+
+class SaveStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("sc-save-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        services_ = TestServices::Create(root_);
+        ActiveServices::Install(services_.AsServices());
+        SaveLoadManager::Reset();
+        GameManager::ResetForNewRun();
+        Log::SetConsole(false);
+    }
+    void TearDown() override {
+        ActiveServices::Clear();
+        SaveLoadManager::Reset();
+        Log::SetConsole(true);
+        fs::remove_all(root_);
+    }
+    fs::path SaveFile() const { return root_ / "Data" / "GameData"; }
+    std::vector<fs::path> FilesInSaveFolder() const {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(root_ / "Data")) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // A start-up scene with a holder carrying `defaults`, loaded as the active scene.
+    DataHandler* StartScene(Engine& engine, const GameData& defaults) {
+        auto scene = std::make_unique<Scene>("Loading", 0);
+        auto go = std::make_unique<GameObject>("DataHandler");
+        go->AddComponent<DataHandler>()->Data = defaults;
+        DataHandler* h = go->GetComponent<DataHandler>();
+        scene->Adopt(std::move(go));
+        engine.ReplaceActiveScene(std::move(scene));
+        return h;
+    }
+
+    fs::path root_;
+    TestServices services_;
+};
+
+TEST_F(SaveStore, FirstStartWritesExactlyOneFileAndOneDataSaved) {
+    LogCapture log;
+    Engine engine;
+    ASSERT_FALSE(fs::exists(root_ / "Data"));
+    DataHandler* holder = StartScene(engine, DefaultRecord());
+    EXPECT_EQ(log.Count("Data Saved"), 1);
+    EXPECT_EQ(FilesInSaveFolder(), std::vector<fs::path>{"GameData"});
+    EXPECT_EQ(SaveLoadManager::dataPath, (root_ / "Data").string());
+    auto loaded = SaveLoadManager::LoadData();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(*loaded, DefaultRecord());
+    EXPECT_EQ(DataHandler::Instance(), holder);
+
+    // The start-up scene again: its holder destroys itself and writes nothing.
+    GameData other = DefaultRecord();
+    other.coins = 1;
+    const std::string before = Slurp(SaveFile());
+    StartScene(engine, other);
+    engine.Frame(0.02f);
+    EXPECT_EQ(log.Count("Data Saved"), 1);
+    EXPECT_EQ(Slurp(SaveFile()), before);
+    EXPECT_EQ(DataHandler::Instance(), holder);
+    EXPECT_EQ(FindObjectsOfType<DataHandler>().size(), 1u);
+}
+
+TEST_F(SaveStore, DefaultDataNeverTouchesAnExistingFile) {
+    fs::create_directories(root_ / "Data");
+    GameData saved = DefaultRecord();
+    saved.coins = 99999;
+    Put(SaveFile(), Bytes(saved));
+    const std::string before = Slurp(SaveFile());
+    LogCapture log;
+    EXPECT_TRUE(SaveLoadManager::SaveDefualtData(DefaultRecord()));
+    EXPECT_EQ(Slurp(SaveFile()), before);
+    EXPECT_EQ(log.Count("Data Saved"), 0);
+}
+
+TEST_F(SaveStore, LoadWithoutFileIsNoneAndAnError) {
+    LogCapture log;
+    EXPECT_EQ(SaveLoadManager::LoadData(), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "No Data File Saved");
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_FALSE(fs::exists(SaveFile()));
+}
+
+TEST_F(SaveStore, EachLoadIsANewRecordAndSavesReplaceTheWholeFile) {
+    SaveLoadManager::SaveDefualtData(DefaultRecord());
+    auto a = SaveLoadManager::LoadData();
+    auto b = SaveLoadManager::LoadData();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_EQ(*a, *b);
+    b->coins = 7;
+    b->Bikes.resize(1);
+    b->Guns.clear();
+    EXPECT_TRUE(SaveLoadManager::SaveDate(*b));
+    EXPECT_EQ(a->coins, 500);
+    EXPECT_EQ(Slurp(SaveFile()), Bytes(*b));
+    EXPECT_EQ(*SaveLoadManager::LoadData(), *b);
+}
+
+TEST_F(SaveStore, PhonesKeepTheSaveInThePersistentFolder) {
+    services_.app->SetPlatform(PlatformKind::Android);
+    SaveLoadManager::SaveDefualtData(DefaultRecord());
+    EXPECT_TRUE(fs::exists(root_ / "GameData"));
+    EXPECT_FALSE(fs::exists(root_ / "Data"));
+}
+
+TEST_F(SaveStore, SessionStateStartsWithItsInitialValues) {
+    GameManager* g = GameManager::Instance();
+    EXPECT_EQ(g, GameManager::Instance());
+    EXPECT_EQ(g->CurrentLevel, 1);
+    EXPECT_EQ(g->CurrentChracter, 1);
+    EXPECT_TRUE(g->isFirsttime);
+    EXPECT_FALSE(g->isSimpleMode);
+    EXPECT_EQ(g->CurrentBike, 0);
+    EXPECT_EQ(g->SessionStatus, 0);
+    EXPECT_TRUE(g->GameStatus.empty());
+    EXPECT_EQ(g->CarObjectives, 0);
+    EXPECT_FALSE(g->isgamestart);
+    EXPECT_FALSE(g->IsGameStart);
+    EXPECT_EQ(g->InstructionCount, 0);
+}
+
+// ---- damaged files ---------------------------------------------------------------------------
+
+std::string Damaged(const std::string& kind) {
+    const auto ref = nrbf::test::ReferenceFile("typical");
+    std::string good(ref.begin(), ref.end());
+    if (kind == "empty") return "";
+    if (kind == "truncated") return good.substr(0, good.size() * 2 / 3);
+    if (kind == "garbage") return "this is not a saved game at all\n";
+    if (kind == "wrong root") {
+        std::string s = good;
+        s.replace(s.find("\x08GameData"), 9, "\x08GameDatz");
+        return s;
+    }
+    if (kind == "absurd length") {
+        std::string s = good;
+        // The first class's member count, made two billion.
+        const auto at = s.find("GameData") + 8;
+        s.replace(at, 4, std::string("\xff\xff\xff\x7f", 4));
+        return s;
+    }
+    if (kind == "huge") return std::string(SaveLoadManager::kMaxFileBytes + 1, '\0');
+    return good;
+}
+
+TEST_F(SaveStore, UnreadableFileIsKeptAsideAndTheGameStartsFromDefaults) {
+    for (const std::string kind : {"empty", "truncated", "garbage", "wrong root", "absurd length", "huge"}) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(root_ / "Data");
+        fs::create_directories(root_ / "Data");
+        const std::string bad = Damaged(kind);
+        Put(SaveFile(), bad);
+
+        LogCapture log;
+        Engine engine;
+        DataHandler* holder = StartScene(engine, DefaultRecord());  // file exists: nothing written
+        EXPECT_EQ(Slurp(SaveFile()), bad);
+        holder->ReloadData();
+        EXPECT_EQ(holder->Data, DefaultRecord());
+
+        int errors = 0;
+        for (const LogLine& l : log.Lines())
+            if (l.level == LogLevel::Error && l.text.find("cannot be read") != std::string::npos) ++errors;
+        EXPECT_EQ(errors, 1);
+        const auto files = FilesInSaveFolder();
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_EQ(files[0], "GameData");
+        EXPECT_EQ(files[1].string().rfind("GameData.unreadable-", 0), 0u);
+        EXPECT_TRUE(Slurp(root_ / "Data" / files[1]) == bad) << "the damaged file is kept as it was";
+        // The default record now stands in the file, so later loads work.
+        EXPECT_EQ(*SaveLoadManager::LoadData(), DefaultRecord());
+    }
+}
+
+TEST_F(SaveStore, MutatedFilesNeverCrashAndNeverLoseTheOriginal) {
+    SaveLoadManager::SaveDefualtData(DefaultRecord());
+    const auto ref = nrbf::test::ReferenceFile("typical");
+    std::mt19937 rng(3);
+    Log::SetConsole(false);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes(ref.begin(), ref.end());
+        for (int e = 0; e < 3; ++e) bytes[rng() % bytes.size()] = static_cast<char>(rng());
+        fs::remove_all(root_ / "Data");
+        fs::create_directories(root_ / "Data");
+        Put(SaveFile(), bytes);
+        auto loaded = SaveLoadManager::LoadData();
+        ASSERT_TRUE(loaded);
+        if (FilesInSaveFolder().size() == 2) {
+            EXPECT_EQ(*loaded, DefaultRecord());
+        } else {
+            EXPECT_EQ(Slurp(SaveFile()), bytes);  // it read: untouched
+        }
+    }
+}
+
+// ---- failed and interrupted saves ------------------------------------------------------------
+
+TEST_F(SaveStore, AFailedSaveKeepsTheOldFileAndIsReported) {
+    SaveLoadManager::SaveDefualtData(DefaultRecord());
+    const std::string before = Slurp(SaveFile());
+    GameData changed = DefaultRecord();
+    changed.coins = 1234;
+
+    // The temporary file's name is taken by a folder: the write cannot even start.
+    fs::create_directories(AtomicFile::TempPathFor(SaveFile()));
+    LogCapture log;
+    EXPECT_FALSE(SaveLoadManager::SaveDate(changed));
+    EXPECT_EQ(Slurp(SaveFile()), before);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find("Could not save the game"), std::string::npos);
+    fs::remove_all(AtomicFile::TempPathFor(SaveFile()));
+
+    // The folder is gone.
+    fs::remove_all(root_ / "Data");
+    EXPECT_FALSE(SaveLoadManager::SaveDate(changed));
+    EXPECT_FALSE(fs::exists(root_ / "Data"));
+}
+
+TEST_F(SaveStore, AStaleTemporaryFileFromACrashIsHarmless) {
+    SaveLoadManager::SaveDefualtData(DefaultRecord());
+    Put(AtomicFile::TempPathFor(SaveFile()), "half a sa");
+    EXPECT_EQ(*SaveLoadManager::LoadData(), DefaultRecord());
+    GameData changed = DefaultRecord();
+    changed.coins = 3;
+    EXPECT_TRUE(SaveLoadManager::SaveDate(changed));
+    EXPECT_EQ(SaveLoadManager::LoadData()->coins, 3);
+    EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(SaveFile())));
+}
+
+// A process killed at any moment of saving leaves the old record or the new one, whole.
+TEST_F(SaveStore, KilledWhileSavingLeavesAWholeRecord) {
+    GameData a = DefaultRecord();
+    GameData b = DefaultRecord();
+    b.coins = 777;
+    b.Bikes.assign(40, PlayerBike{true});
+    SaveLoadManager::SaveDefualtData(a);
+    std::mt19937 rng(11);
+    for (int round = 0; round < 15; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) SaveLoadManager::SaveDate(i % 2 ? a : b);
+        }
+        ::usleep(1000 + rng() % 20000);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        auto loaded = SaveLoadManager::LoadData();
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(*loaded == a || *loaded == b);
+        EXPECT_EQ(FilesInSaveFolder().front(), "GameData");
+        for (const auto& f : FilesInSaveFolder()) EXPECT_EQ(f.string().find("unreadable"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace sc
