@@ -30,6 +30,21 @@ unsigned TextureCache::Put(const std::string& name, int w, int h, const unsigned
     return tex;
 }
 
+unsigned TextureCache::GetFile(const std::string& path) {
+    if (path.empty()) return 0;
+    std::string key = "file:" + path;
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    int w = 0, h = 0, n = 0;
+    if (unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4)) {
+        unsigned tex = Put(key, w, h, px);
+        stbi_image_free(px);
+        return tex;
+    }
+    std::fprintf(stderr, "frontend: picture \"%s\" could not be loaded (%s)\n", path.c_str(), stbi_failure_reason());
+    textures_[key] = 0;
+    return 0;
+}
+
 unsigned TextureCache::Get(const std::string& picture) {
     if (picture.empty()) return 0;
     if (auto it = textures_.find(picture); it != textures_.end()) return it->second;

@@ -16,6 +16,8 @@ public:
 
     // GL texture name for a picture path relative to the asset root; 0 when it cannot be loaded.
     unsigned Get(const std::string& picture);
+    // GL texture for a picture file the engine already accepted (a sprite's file path).
+    unsigned GetFile(const std::string& path);
     // Uploads RGBA pixels under a name (generated pictures, tests).
     unsigned Put(const std::string& name, int w, int h, const unsigned char* rgba);
 

@@ -245,8 +245,10 @@ void UiPainter::Text(const UiBox& box, const std::string& text, const TextStyle&
         if (st.h == HAlign::Center) x += (w - lw) * 0.5f;
         if (st.h == HAlign::Right) x += w - lw;
         // Glyph boxes sit a little below the top of the line box; centre them in it.
-        List()->AddText(font, st.pixelSize, ImVec2(std::round(x), std::round(y + st.pixelSize * 0.075f)), col, base + b,
-                        base + e);
+        ImVec2 at(std::round(x), std::round(y + st.pixelSize * 0.075f));
+        List()->AddText(font, st.pixelSize, at, col, base + b, base + e);
+        if (st.bold)
+            List()->AddText(font, st.pixelSize, ImVec2(at.x + std::max(1.0f, st.pixelSize / 28), at.y), col, base + b, base + e);
         y += lineH;
     }
 }

@@ -43,6 +43,7 @@ public:
         VAlign v = VAlign::Top;
         bool wrap = true;
         float lineSpacing = 1;
+        bool bold = false;  // drawn twice, a hair apart
     };
     struct ImageStyle {
         Float4 colour{1, 1, 1, 1};

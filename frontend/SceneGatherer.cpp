@@ -1,0 +1,153 @@
+#include "frontend/SceneGatherer.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/fx/Camera.h"
+#include "engine/fx/Light.h"
+#include "engine/fx/Mesh.h"
+#include "engine/fx/MeshRenderer.h"
+#include "engine/fx/ParticleSystem.h"
+
+namespace sc {
+
+namespace {
+
+Float3 F(Vector3 v) { return {v.x, v.y, v.z}; }
+QuatF Q(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Float4 C(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+bool Finite(Vector3 v) { return Mathf::IsFinite(v); }
+
+}  // namespace
+
+SceneGatherer::~SceneGatherer() = default;
+
+const GpuMesh* SceneGatherer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh) return nullptr;
+    auto& slot = meshes_[mesh.get()];
+    if (slot.source.lock() != mesh) slot = CachedMesh{};  // a new mesh at a recycled address
+    slot.source = mesh;
+    slot.lastFrame = frameNo_;
+    if (!slot.gpu || slot.version != mesh->version()) {
+        MeshData d;
+        d.positions.reserve(mesh->vertices.size());
+        for (const auto& v : mesh->vertices) d.positions.push_back(F(v));
+        if (mesh->normals.size() == mesh->vertices.size())
+            for (const auto& n : mesh->normals) d.normals.push_back(F(n));
+        else
+            d.normals.assign(mesh->vertices.size(), {0, 1, 0});
+        if (mesh->colors.size() == mesh->vertices.size())
+            for (const auto& c : mesh->colors) d.colours.push_back(C(c));
+        d.indices.reserve(mesh->triangles.size());
+        for (int i : mesh->triangles) d.indices.push_back(i < 0 ? 0xffffffffu : static_cast<uint32_t>(i));
+        if (!slot.gpu) slot.gpu = std::make_unique<GpuMesh>();
+        slot.gpu->Upload(d);  // indices out of range are dropped there
+        slot.version = mesh->version();
+    }
+    return slot.gpu.get();
+}
+
+bool SceneGatherer::Gather(Engine& engine, RenderFrame& frame) {
+    ++frameNo_;
+    frame.Clear();
+    if (!quad_) {
+        MeshData q;
+        // Facing the camera that looks along +z, as a quad primitive does.
+        q.positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+        q.normals.assign(4, {0, 0, -1});
+        q.indices = {0, 1, 2, 0, 2, 3};
+        q.FixWinding();
+        quad_ = std::make_unique<GpuMesh>();
+        quad_->Upload(q);
+    }
+
+    Camera* cam = Camera::main();
+    if (cam) {
+        Transform* t = cam->transform();
+        frame.camera.position = F(t->position());
+        frame.camera.rotation = Q(t->rotation());
+        frame.camera.fieldOfView = cam->fieldOfView;
+        frame.camera.nearClip = cam->nearClipPlane;
+        frame.camera.farClip = cam->farClipPlane;
+        lastBackground_ = C(cam->backgroundColor);
+        // Fog fades into the sky colour and ends well before the far plane.
+        frame.fog.enabled = true;
+        frame.fog.colour = {lastBackground_.x, lastBackground_.y, lastBackground_.z};
+        frame.fog.end = std::min(cam->farClipPlane * 0.9f, 450.0f);
+        frame.fog.start = frame.fog.end * 0.25f;
+    }
+    frame.camera.background = lastBackground_;
+
+    const Light* sun = nullptr;
+    for (Scene* scene : engine.LoadedScenes()) {
+        for (const auto& go : scene->Objects()) {
+            if (go->IsDestroying() || !go->activeInHierarchy()) continue;
+            for (const auto& comp : go->components()) {
+                Component* c = comp.get();
+                if (c->IsDestroying() || !c->enabled()) continue;
+                if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+                    const GpuMesh* mesh = nullptr;
+                    switch (mr->primitive) {
+                        case PrimitiveType::None: mesh = MeshFor(mr->mesh); break;
+                        case PrimitiveType::Box: mesh = &renderer_.Primitive(PrimitiveShape::Box); break;
+                        case PrimitiveType::Cylinder: mesh = &renderer_.Primitive(PrimitiveShape::Cylinder); break;
+                        case PrimitiveType::Sphere: mesh = &renderer_.Primitive(PrimitiveShape::Sphere); break;
+                        case PrimitiveType::Capsule: mesh = &renderer_.Primitive(PrimitiveShape::Capsule); break;
+                        case PrimitiveType::Plane: mesh = &renderer_.Primitive(PrimitiveShape::Plane); break;
+                        case PrimitiveType::Quad: mesh = quad_.get(); break;
+                    }
+                    if (!mesh) continue;
+                    Transform* t = go->transform();
+                    Vector3 p = t->position(), s = t->lossyScale();
+                    if (!Finite(p) || !Finite(s)) continue;  // a broken transform must not poison the frame
+                    RenderFrame::Draw d;
+                    d.mesh = mesh;
+                    d.model = Mat4::TRS(F(p), Q(t->rotation()), F(s));
+                    d.colour = C(mr->color);
+                    d.unlit = mr->unlit;
+                    bool custom = mr->primitive == PrimitiveType::None;
+                    d.twoSided = custom || mr->primitive == PrimitiveType::Quad;
+                    // Meshes built in code carry their own alpha (skid marks fade along the strip).
+                    d.transparent = custom && mr->mesh && !mr->mesh->colors.empty();
+                    frame.draws.push_back(d);
+                } else if (auto* light = dynamic_cast<Light*>(c)) {
+                    if (light->type == LightType::Directional) {
+                        if (!sun || light->intensity > sun->intensity) sun = light;
+                    } else if (light->intensity > 0 && light->range > 0) {
+                        Vector3 p = go->transform()->position();
+                        if (!Finite(p)) continue;
+                        frame.lights.push_back({F(p), {light->color.r, light->color.g, light->color.b},
+                                                std::min(light->intensity, 8.0f), light->range, true});
+                    }
+                } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+                    for (const auto& pt : ps->particles()) {
+                        if (!Finite(pt.position)) continue;
+                        float k = pt.lifetime > 0 ? std::clamp(pt.age / pt.lifetime, 0.0f, 1.0f) : 1.0f;
+                        Float4 col = C(pt.color);
+                        col.w *= 1 - k * k;
+                        frame.particles.push_back({F(pt.position), pt.size * (1 + 0.5f * k), col, false});
+                    }
+                }
+            }
+        }
+    }
+    if (sun) {
+        frame.hasSun = true;
+        frame.sun.direction = Q(sun->transform()->rotation()).Rotate({0, 0, 1});
+        frame.sun.colour = {sun->color.r, sun->color.g, sun->color.b};
+        frame.sun.intensity = sun->intensity;
+    } else {
+        frame.hasSun = true;  // a scene without a sun still gets the default daylight
+    }
+
+    // Forget GPU copies of meshes nobody drew for a while.
+    for (auto it = meshes_.begin(); it != meshes_.end();)
+        if (it->second.source.expired() || frameNo_ - it->second.lastFrame > 120)
+            it = meshes_.erase(it);
+        else
+            ++it;
+    return cam != nullptr;
+}
+
+}  // namespace sc

@@ -1,0 +1,45 @@
+#pragma once
+// Turns the loaded scenes into a RenderFrame each frame: every enabled mesh renderer on an
+// active object with its world transform, the main camera, the lights, the particles.
+// Reads the scenes only; it owns GPU copies of meshes built in code, refreshed when their
+// version moves and dropped when the mesh is gone.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "frontend/RenderFrame.h"
+#include "frontend/Renderer3D.h"
+
+namespace sc {
+
+class Engine;
+class Mesh;
+
+class SceneGatherer {
+public:
+    explicit SceneGatherer(const Renderer3D& renderer) : renderer_(renderer) {}
+    ~SceneGatherer();
+
+    // Fills 'frame' (cleared first). False when no camera is enabled: then the frame only
+    // holds the background colour of the last camera seen.
+    bool Gather(Engine& engine, RenderFrame& frame);
+    size_t CachedMeshes() const { return meshes_.size(); }
+
+private:
+    const GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+
+    struct CachedMesh {
+        std::weak_ptr<Mesh> source;
+        uint64_t version = ~0ull;
+        std::unique_ptr<GpuMesh> gpu;
+        long lastFrame = 0;
+    };
+    const Renderer3D& renderer_;
+    std::unordered_map<const Mesh*, CachedMesh> meshes_;
+    std::unique_ptr<GpuMesh> quad_;
+    long frameNo_ = 0;
+    Float4 lastBackground_{0, 0, 0, 1};
+};
+
+}  // namespace sc

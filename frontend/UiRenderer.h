@@ -1,0 +1,65 @@
+#pragma once
+// Draws every canvas of the loaded scenes with UiPainter, laid out by CanvasLayout, and lists
+// the hit areas for PointerTracker: buttons (with their normal, pressed and disabled tints),
+// text fields, and pictures that stop touches reaching what lies under them. Labels and icons
+// inside a button pass their touches to it. Canvas groups fade and lock whole branches.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "frontend/CanvasLayout.h"
+#include "frontend/PointerTracker.h"
+
+namespace sc {
+
+class Engine;
+class GameObject;
+class Button;
+class InputField;
+class TextureCache;
+
+class UiRenderer {
+public:
+    explicit UiRenderer(TextureCache& textures) : textures_(textures) {}
+
+    struct Focus {
+        const InputField* field = nullptr;  // the text field being typed into
+        bool caretVisible = false;
+    };
+    void Draw(Engine& engine, int width, int height, UiPainter& painter, const Focus& focus);
+
+    // Hit areas of the last Draw, in drawing order.
+    const std::vector<PointerTracker::Area>& Areas() const { return areas_; }
+    Button* ButtonFor(PointerTracker::TargetId id) const;
+    InputField* FieldFor(PointerTracker::TargetId id) const;
+    static PointerTracker::TargetId IdOf(const Object* o) {
+        return (static_cast<uint64_t>(o->HandleGeneration()) << 32) | o->HandleSlot();
+    }
+
+    // The screen fade's alpha: the reflected "alpha" of an enabled fade component, 0 without one.
+    static float FadeAlpha(Engine& engine);
+
+private:
+    struct Context {
+        float alpha = 1;
+        bool interactable = true;
+        bool blocks = true;
+        PointerTracker::TargetId handler = 0;  // nearest button or field at or above
+        bool handlerUsable = false;
+    };
+    void DrawNode(GameObject* go, const CanvasLayout::Node& parent, Context ctx, bool isRoot);
+
+    TextureCache& textures_;
+    UiPainter* painter_ = nullptr;
+    const CanvasLayout* layout_ = nullptr;
+    Focus focus_;
+    std::vector<PointerTracker::Area> areas_;
+    std::unordered_map<PointerTracker::TargetId, Ref<Button>> buttons_;
+    std::unordered_map<PointerTracker::TargetId, Ref<InputField>> fields_;
+    uint64_t nextBlocker_ = 0;
+};
+
+}  // namespace sc
