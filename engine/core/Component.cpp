@@ -8,6 +8,9 @@
 
 namespace sc {
 
+// Frame lengths add up with rounding; a wait of 1 s must end on the 60th frame at 60 fps.
+constexpr float kTimeEpsilon = 1e-4f;
+
 Component::Component() = default;
 Component::~Component() = default;
 
@@ -114,11 +117,11 @@ void Component::TickTimers(float scaledDt, float unscaledDt) {
             case SequenceState::Wake::Ready: wake = true; break;
             case SequenceState::Wake::Seconds:
                 st->remaining -= scaledDt;
-                wake = st->remaining <= 0 && scaledDt > 0;
+                wake = st->remaining <= kTimeEpsilon && scaledDt > 0;
                 break;
             case SequenceState::Wake::RealSeconds:
                 st->remaining -= unscaledDt;
-                wake = st->remaining <= 0;
+                wake = st->remaining <= kTimeEpsilon;
                 break;
             case SequenceState::Wake::Frames: wake = --st->frames <= 0; break;
             case SequenceState::Wake::Until: {
@@ -147,7 +150,7 @@ void Component::TickTimers(float scaledDt, float unscaledDt) {
             if (calls_[i].cancelled) continue;
             calls_[i].remaining -= scaledDt;
             int guard = 0;
-            while (!calls_[i].cancelled && calls_[i].remaining <= 0 && guard++ < 10000) {
+            while (!calls_[i].cancelled && calls_[i].remaining <= kTimeEpsilon && guard++ < 10000) {
                 auto fn = calls_[i].fn;  // the call may add timed calls and move the vector
                 if (calls_[i].period > 0)
                     calls_[i].remaining += calls_[i].period;

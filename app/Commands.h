@@ -1,0 +1,15 @@
+// Subcommands whose code lives in their own files of app/.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sc {
+
+// sirencity sim SCRIPT...: exit 0 when every expectation of every script passed.
+int RunSim(const std::vector<std::string>& args, const std::optional<std::string>& dataDir);
+// sirencity play: the window when the front end is built, else a headless demo.
+int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std::string>& dataDir);
+
+}  // namespace sc

@@ -1,0 +1,61 @@
+#include "game/GameBoot.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/fx/FxTypes.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/platform/ActiveServices.h"
+#include "engine/platform/PlatformLog.h"
+#include "engine/ui/UiTypes.h"
+
+namespace sc {
+namespace {
+// Host answers reach the game between frames, never inside a host call.
+struct HostCallbacks : EngineSubsystem {
+    void BeginFrame() override {
+        if (ActiveServices::Installed() && ActiveServices::Get().host) ActiveServices::Get().host->DeliverCallbacks();
+    }
+};
+}  // namespace
+
+void GameBoot::RegisterAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterCoreTypes();
+    RegisterAudioTypes();
+    RegisterUiTypes();
+    RegisterFxTypes();
+    RegisterPhysicsTypes();
+    // Game libraries add their registration here.
+}
+
+bool GameBoot::PrepareEngine(Engine& engine, std::vector<std::string>& errors) {
+    RegisterAllTypes();
+    bool ok = ProjectSettings::Get().Load(errors);
+    engine.SetBuildList(ProjectSettings::Get().build);
+    engine.SetSceneSource(SceneLoader::FileSource());
+    return ok;
+}
+
+void GameBoot::AttachSubsystems(Engine& engine) {
+    static HostCallbacks host;
+    Input::Attach(engine);
+    AudioSystem::Attach(engine);
+    engine.AddSubsystem(&host);
+}
+
+void GameBoot::RoutePlatformLog() {
+    PlatformLog::SetSink([](PlatformLogLevel level, const std::string& line) {
+        switch (level) {
+            case PlatformLogLevel::Info: Log::Info(line); break;
+            case PlatformLogLevel::Warning: Log::Warning(line); break;
+            default: Log::Error(line); break;
+        }
+    });
+}
+
+}  // namespace sc
