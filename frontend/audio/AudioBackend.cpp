@@ -7,7 +7,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "frontend/audio/AudioLog.h"
+#include "engine/core/Log.h"
 
 namespace sc {
 namespace {
@@ -68,7 +68,7 @@ AudioBackend::VoiceId AudioBackend::CreateVoice() {
             v.source = source;
         } else if (!warnedSources_) {
             warnedSources_ = true;
-            AudioLog::Warning("out of OpenAL sources: further sounds keep time silently");
+            Log::Warning("audio: out of OpenAL sources: further sounds keep time silently");
         }
     }
     return ((generation & kGenerationMask) << kIndexBits) | static_cast<std::uint32_t>(index + 1);
@@ -104,7 +104,7 @@ std::size_t AudioBackend::VoiceCount() const {
 }
 
 // A voice is heard through OpenAL only with a source and a buffer; otherwise it keeps its own clock.
-static bool Heard(unsigned int source, const AudioClip* clip) { return source != 0 && clip && clip->buffer != 0; }
+static bool Heard(unsigned int source, const CachedClip* clip) { return source != 0 && clip && clip->buffer != 0; }
 
 void AudioBackend::Start(Voice& v) {
     v.phase = Phase::Playing;
@@ -230,7 +230,7 @@ void AudioBackend::SetPaused(bool paused) {
 void AudioBackend::Update(double unscaledDelta) {
     if (device_->GetKind() == AudioDevice::Kind::Output && !warnedDisconnect_ && !device_->Connected()) {
         warnedDisconnect_ = true;
-        AudioLog::Warning("audio output device lost: the game runs silent");
+        Log::Warning("audio: output device lost, the game runs silent");
     }
     const double dt = std::isfinite(unscaledDelta) ? std::max(0.0, unscaledDelta) : 0.0;
     for (Voice& v : voices_) {

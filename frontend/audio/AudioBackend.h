@@ -57,7 +57,7 @@ private:
         std::uint32_t generation = 0;
         unsigned int source = 0; // 0: no OpenAL source (silent device, or none left)
         std::string clipName;
-        const AudioClip* clip = nullptr;
+        const CachedClip* clip = nullptr;
         Phase phase = Phase::Idle;
         bool wanted = false;          // enabled, told to play, with a clip
         std::uint32_t playSerial = 0;

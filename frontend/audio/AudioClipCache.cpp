@@ -2,7 +2,7 @@
 
 #include <AL/al.h>
 
-#include "frontend/audio/AudioLog.h"
+#include "engine/core/Log.h"
 #include "frontend/audio/WavReader.h"
 
 namespace sc {
@@ -24,41 +24,48 @@ std::filesystem::path AudioClipCache::Resolve(std::string_view name) const {
     return base;
 }
 
-const AudioClip* AudioClipCache::Get(std::string_view name) {
+const CachedClip* AudioClipCache::Get(std::string_view name) {
     if (name.empty()) return nullptr;
     if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
     std::string error;
     auto data = WavReader::Load(Resolve(name), error);
     if (!data) {
-        AudioLog::Warning("sound clip \"" + std::string(name) + "\" not loaded: " + error);
+        Log::Warning("audio: sound clip \"" + std::string(name) + "\" not loaded: " + error);
         clips_.emplace(std::string(name), nullptr);
         return nullptr;
     }
     return Insert(std::string(name), *data);
 }
 
-const AudioClip* AudioClipCache::Insert(const std::string& name, const WavData& data) {
+const CachedClip* AudioClipCache::Insert(const std::string& name, const WavData& data) {
+    return Insert(name, data.sampleRate, data.channels, data.samples);
+}
+
+const CachedClip* AudioClipCache::Insert(const std::string& name, int sampleRate, int channels,
+                                         std::span<const std::int16_t> samples) {
     if (auto it = clips_.find(name); it != clips_.end() && it->second) return it->second.get();
-    auto clip = std::make_unique<AudioClip>();
+    auto clip = std::make_unique<CachedClip>();
     clip->name = name;
-    clip->seconds = data.Seconds();
-    clip->channels = data.channels;
-    if (createBuffers_ && !data.samples.empty()) {
+    clip->channels = channels;
+    const bool valid = sampleRate > 0 && (channels == 1 || channels == 2);
+    clip->seconds = valid ? static_cast<double>(samples.size() / static_cast<std::size_t>(channels)) / sampleRate : 0.0;
+    if (createBuffers_ && valid && !samples.empty()) {
         alGetError();
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
         if (alGetError() == AL_NO_ERROR) {
-            alBufferData(buffer, data.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data.samples.data(),
-                         static_cast<ALsizei>(data.samples.size() * sizeof(std::int16_t)), data.sampleRate);
+            const std::size_t whole = samples.size() - samples.size() % static_cast<std::size_t>(channels);
+            alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+                         static_cast<ALsizei>(whole * sizeof(std::int16_t)), sampleRate);
             if (alGetError() == AL_NO_ERROR) {
                 clip->buffer = buffer;
             } else {
                 alDeleteBuffers(1, &buffer);
-                AudioLog::Warning("sound clip \"" + name + "\" could not be handed to OpenAL");
+                Log::Warning("audio: sound clip \"" + name + "\" could not be handed to OpenAL");
             }
         }
     }
-    const AudioClip* raw = clip.get();
+    const CachedClip* raw = clip.get();
     clips_[name] = std::move(clip);
     return raw;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,7 @@
 
 namespace sc {
 
-struct AudioClip {
+struct CachedClip {
     std::string name;
     unsigned int buffer = 0; // OpenAL buffer; 0 on a silent device
     double seconds = 0.0;
@@ -31,9 +32,10 @@ public:
 
     // The clip, or nullptr when it cannot be loaded. Names are paths under the root ("sounds/click.wav");
     // ".wav" may be left off, and a bare name is also looked for in "sounds/".
-    const AudioClip* Get(std::string_view name);
-    // Adds a clip made in code under `name` (replacing nothing that is already loaded).
-    const AudioClip* Insert(const std::string& name, const WavData& data);
+    const CachedClip* Get(std::string_view name);
+    // Adds a clip made in code, or loaded elsewhere, under `name`; a name already loaded keeps its clip.
+    const CachedClip* Insert(const std::string& name, const WavData& data);
+    const CachedClip* Insert(const std::string& name, int sampleRate, int channels, std::span<const std::int16_t> samples);
     std::size_t LoadedCount() const;
     // Deletes every buffer; sources must no longer use them.
     void Clear();
@@ -42,7 +44,7 @@ private:
     std::filesystem::path Resolve(std::string_view name) const;
     std::filesystem::path root_;
     bool createBuffers_;
-    std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_; // nullptr = failed
+    std::map<std::string, std::unique_ptr<CachedClip>, std::less<>> clips_; // nullptr = failed
 };
 
 } // namespace sc

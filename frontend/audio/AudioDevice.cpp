@@ -4,7 +4,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
-#include "frontend/audio/AudioLog.h"
+#include "engine/core/Log.h"
 
 namespace sc {
 
@@ -14,12 +14,12 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenOutput() {
     auto d = OpenSilent();
     d->device_ = alcOpenDevice(nullptr);
     if (!d->device_) {
-        AudioLog::Warning("no audio output device: the game runs silent");
+        Log::Warning("audio: no output device, the game runs silent");
         return d;
     }
     d->context_ = alcCreateContext(d->device_, nullptr);
     if (!d->context_ || !alcMakeContextCurrent(d->context_)) {
-        AudioLog::Warning("cannot start OpenAL on the output device: the game runs silent");
+        Log::Warning("audio: cannot start OpenAL on the output device, the game runs silent");
         if (d->context_) alcDestroyContext(d->context_);
         alcCloseDevice(d->device_);
         d->context_ = nullptr;
@@ -32,14 +32,14 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenOutput() {
     ALCint rate = 0;
     alcGetIntegerv(d->device_, ALC_FREQUENCY, 1, &rate);
     d->rate_ = rate;
-    AudioLog::Info("audio output: " + d->name_ + " at " + std::to_string(rate) + " Hz");
+    Log::Info("audio: output " + d->name_ + " at " + std::to_string(rate) + " Hz");
     return d;
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
     auto d = OpenSilent();
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
-        AudioLog::Warning("OpenAL has no loopback device: rendering to memory is not possible");
+        Log::Warning("audio: OpenAL has no loopback device: rendering to memory is not possible");
         return d;
     }
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -47,14 +47,14 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
     if (!open || !render) return d;
     d->device_ = open(nullptr);
     if (!d->device_) {
-        AudioLog::Warning("cannot open an OpenAL loopback device");
+        Log::Warning("audio: cannot open an OpenAL loopback device");
         return d;
     }
     const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                             ALC_FREQUENCY, sampleRate, 0};
     d->context_ = alcCreateContext(d->device_, attrs);
     if (!d->context_ || !alcMakeContextCurrent(d->context_)) {
-        AudioLog::Warning("cannot start OpenAL on a loopback device");
+        Log::Warning("audio: cannot start OpenAL on a loopback device");
         if (d->context_) alcDestroyContext(d->context_);
         alcCloseDevice(d->device_);
         d->context_ = nullptr;

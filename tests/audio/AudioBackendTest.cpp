@@ -208,15 +208,15 @@ TEST_F(LoopbackTest, ChangingTheClipPlaysTheNewOneFromItsStart) {
 }
 
 TEST_F(LoopbackTest, MissingClipIsSilentLoggedOnceAndHarmless) {
-    AudioLogCapture log;
+    LogCapture log;
     state.clip = "sounds/does_not_exist.wav";
     EXPECT_FALSE(Play().playing);
     for (int frame = 0; frame < 5; ++frame) Apply();
     const auto other = backend->CreateVoice();
     backend->Apply(other, state);
     EXPECT_LT(Rms(Render(0.1)), kSilence);
-    ASSERT_EQ(log.Warnings(), 1);
-    EXPECT_NE(log.lines[0].text.find("does_not_exist"), std::string::npos);
+    ASSERT_EQ(Warnings(log), 1);
+    EXPECT_NE(log.Lines()[0].text.find("does_not_exist"), std::string::npos);
 }
 
 // Left-handed world (x right, z forward) against OpenAL's right-handed one.
@@ -289,14 +289,14 @@ TEST_F(LoopbackTest, DestroyedVoiceIdsGoStale) {
 }
 
 TEST(AudioDeviceTest, DefaultOutputOpensOrRunsSilentWithOneWarning) {
-    AudioLogCapture log;
+    LogCapture log;
     auto device = AudioDevice::OpenOutput();
     ASSERT_NE(device, nullptr);
     if (device->Audible()) {
-        EXPECT_EQ(log.Warnings(), 0);
+        EXPECT_EQ(Warnings(log), 0);
     } else {
-        ASSERT_EQ(log.Warnings(), 1);
-        EXPECT_NE(log.lines[0].text.find("silent"), std::string::npos);
+        ASSERT_EQ(Warnings(log), 1);
+        EXPECT_NE(log.Lines()[0].text.find("silent"), std::string::npos);
     }
     // A backend on whatever came back takes voices either way.
     AudioBackend backend(std::move(device), SC_ASSETS_DIR);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/audio/AudioLog.h"
+#include "engine/core/Log.h"
 #include "frontend/audio/WavData.h"
 
 namespace sc::audiotest {
@@ -68,20 +68,11 @@ inline double PowerAt(const std::vector<float>& x, double hz, int rate) {
     return p / (static_cast<double>(x.size()) * static_cast<double>(x.size()));
 }
 
-// Collects the backend's log lines while alive.
-class AudioLogCapture {
-public:
-    AudioLogCapture() {
-        AudioLog::SetSink([this](bool warning, std::string_view text) { lines.push_back({warning, std::string(text)}); });
-    }
-    ~AudioLogCapture() { AudioLog::SetSink(nullptr); }
-    int Warnings() const {
-        int n = 0;
-        for (const auto& l : lines) n += l.warning;
-        return n;
-    }
-    struct Line { bool warning; std::string text; };
-    std::vector<Line> lines;
-};
+// Warning lines among those captured.
+inline int Warnings(const LogCapture& log) {
+    int n = 0;
+    for (const LogLine& l : log.Lines()) n += l.level == LogLevel::Warning;
+    return n;
+}
 
 } // namespace sc::audiotest

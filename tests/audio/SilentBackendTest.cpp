@@ -69,7 +69,7 @@ TEST_F(SilentTest, StopDisableAndMuteActAsOnARealDevice) {
 }
 
 TEST_F(SilentTest, ShippedClipsLoadForTheirLengths) {
-    AudioLogCapture log;
+    LogCapture log;
     state.clip = "sounds/click.wav";
     ++state.playSerial;
     EXPECT_TRUE(backend.Apply(voice, state).playing);
@@ -79,7 +79,7 @@ TEST_F(SilentTest, ShippedClipsLoadForTheirLengths) {
     state.clip = "siren_wail";
     ++state.playSerial;
     EXPECT_TRUE(backend.Apply(voice, state).playing);
-    EXPECT_EQ(log.Warnings(), 0);
+    EXPECT_EQ(Warnings(log), 0);
     EXPECT_EQ(backend.Clips().LoadedCount(), 3u);
 }
 
