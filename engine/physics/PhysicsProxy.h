@@ -7,6 +7,8 @@
 namespace sc {
 
 struct PhysicsProxy {
+    enum class Kind { Collider, Body, Other };
+    Kind kind = Kind::Other;
     void* owner = nullptr;  // the Collider (or Rigidbody for a body's own object)
     const void* body = nullptr;  // the Rigidbody it moves with, nullptr for static geometry
     int layer = 0;

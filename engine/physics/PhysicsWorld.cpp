@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <cmath>
 
 namespace sc {
@@ -194,6 +195,8 @@ bool PhysicsWorld::RayCast(const btVector3& from, const btVector3& dir, float ma
     const btVector3 d = dir / len;
     const btVector3 to = from + d * maxDistance;
     LayerRayCallback cb;
+    // The default convex ray test is good to millimetres only: enough to make a suspension buzz.
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     cb.layers = &layers_;
     cb.mask = layerMask;
     cb.hitTriggers = hitTriggers;
@@ -249,13 +252,13 @@ void PhysicsWorld::CollectTouches() {
                 if (!a->body && !b->body) continue;
             }
             btVector3 normal = pt.m_normalWorldOnB;
+            btVector3 rel = PreStepVelocity(o0, pt.getPositionWorldOnA()) - PreStepVelocity(o1, pt.getPositionWorldOnB());
             if (b < a) {
                 std::swap(a, b);
                 normal = -normal;
+                rel = -rel;
             }
-            const btVector3 va = PreStepVelocity(o0, pt.getPositionWorldOnA());
-            const btVector3 vb = PreStepVelocity(o1, pt.getPositionWorldOnB());
-            touches_.push_back({{a, b}, pt.getPositionWorldOnB(), normal, (va - vb).length()});
+            touches_.push_back({{a, b}, pt.getPositionWorldOnB(), normal, rel});
             break;  // one point per manifold and proxy pair is enough
         }
     }
@@ -279,7 +282,8 @@ void PhysicsWorld::CollectTouches() {
         e.b = t.pair.b;
         e.point = t.point;
         e.normal = t.normal;
-        e.relativeSpeed = t.relativeSpeed;
+        e.relativeVelocity = t.relativeVelocity;
+        e.relativeSpeed = t.relativeVelocity.length();
         events_.push_back(e);
     }
     // trigger exits: in previous, not in current

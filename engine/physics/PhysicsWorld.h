@@ -33,6 +33,7 @@ struct PhysicsContactEvent {
     btVector3 point{0, 0, 0};
     btVector3 normal{0, 1, 0};  // from b towards a
     float relativeSpeed = 0.0f;
+    btVector3 relativeVelocity{0, 0, 0};  // a's velocity minus b's at the contact, before the step
 };
 
 class PhysicsWorld {
@@ -84,7 +85,7 @@ private:
         Pair pair;
         btVector3 point;
         btVector3 normal;
-        float relativeSpeed;
+        btVector3 relativeVelocity;
     };
     class Filter;
 

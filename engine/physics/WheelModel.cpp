@@ -48,28 +48,48 @@ float SpinInAir(float spin, float inertia, float motorTorque, float brakeTorque,
     return Finite(TowardsZero(s, std::max(brakeTorque, 0.0f) * dt / inertia));
 }
 
+float ForwardStopForce(float spin1, float brakeSpin, float vp, float r, float inertia, float mass, float dt) {
+    const float wheelPerForce = r * dt / inertia;  // spin lost per newton
+    if (brakeSpin > 0.0f) {
+        // Can the brake hold the wheel still while the tyre stops the contact?
+        const float locked = -vp * mass / dt;
+        if (std::fabs(spin1 - locked * wheelPerForce) <= brakeSpin) return locked;
+    }
+    const float compliance = dt * (r * r / inertia + 1.0f / mass);
+    for (float side : {1.0f, -1.0f}) {
+        const float f = (spin1 * r - side * brakeSpin * r - vp) / compliance;
+        const float spin2 = spin1 - f * wheelPerForce;
+        if (brakeSpin <= 0.0f || (spin2 * side > brakeSpin)) return f;
+    }
+    return -vp * mass / dt;  // only reached through rounding: treat as held
+}
+
 WheelTyreOutput SolveTyre(const WheelTyreInput& in) {
     WheelTyreOutput out;
     const float dt = in.dt > 0.0f ? in.dt : 0.02f;
     const float inertia = std::max(in.inertia, 1e-4f);
-    const float share = 1.0f / static_cast<float>(std::max(in.sharedBy, 1));
+    const float share = static_cast<float>(std::max(in.sharedBy, 1));
     const float load = std::max(Finite(in.load), 0.0f);
+    const float r = std::max(Finite(in.radius), 1e-3f);
+    // Each of the touching wheels moves its share of the body.
+    const float massF = std::max(Finite(in.forwardMass), 1e-3f) / share;
+    const float massS = std::max(Finite(in.sidewaysMass), 1e-3f) / share;
+    const float brakeSpin = std::max(Finite(in.brakeTorque), 0.0f) * dt / inertia;
 
-    out.forwardSlip = ForwardSlip(in.spin, in.radius, in.forwardSpeed);
+    out.forwardSlip = ForwardSlip(in.spin, r, in.forwardSpeed);
     out.sidewaysSlip = SidewaysSlip(in.sidewaysSpeed, in.forwardSpeed);
     const float planeSpeed = std::hypot(in.forwardSpeed, in.sidewaysSpeed);
     const float limitF = GripLimit(in.forwardFriction, out.forwardSlip, load, planeSpeed);
     const float limitS = GripLimit(in.sidewaysFriction, out.sidewaysSlip, load, planeSpeed);
 
     // 1. drive
-    const float spin1 = in.spin + in.motorTorque * dt / inertia;
-    // 2. forward: the force that removes the slip speed in this step, within the grip
-    const float u = spin1 * in.radius - (in.forwardSpeed + in.forwardGravity * dt);
-    const float compliance = dt * (in.radius * in.radius / inertia + 1.0f / std::max(in.forwardMass, 1e-3f));
-    float ff = std::clamp(Finite(u / compliance * share), -limitF, limitF);
+    const float spin1 = Finite(in.spin + Finite(in.motorTorque) * dt / inertia);
+    // 2. forward: the force that removes the slip in this step, within the grip
+    const float vp = Finite(in.forwardSpeed + in.forwardGravity * dt);
+    float ff = std::clamp(Finite(ForwardStopForce(spin1, brakeSpin, vp, r, inertia, massF, dt)), -limitF, limitF);
     // 3. sideways
-    const float vs = in.sidewaysSpeed + in.sidewaysGravity * dt;
-    float fs = std::clamp(Finite(-vs * std::max(in.sidewaysMass, 1e-3f) / dt * share), -limitS, limitS);
+    const float vs = Finite(in.sidewaysSpeed + in.sidewaysGravity * dt);
+    float fs = std::clamp(Finite(-vs * massS / dt), -limitS, limitS);
     // 4. friction circle
     const float cap = std::max(limitF, limitS);
     const float len = std::hypot(ff, fs);
@@ -78,8 +98,8 @@ WheelTyreOutput SolveTyre(const WheelTyreInput& in) {
         fs *= cap / len;
     }
     // 5. reaction, 6. brake
-    const float spin2 = spin1 - ff * in.radius * dt / inertia;
-    out.spin = Finite(TowardsZero(spin2, std::max(in.brakeTorque, 0.0f) * dt / inertia));
+    const float spin2 = spin1 - ff * r * dt / inertia;
+    out.spin = Finite(TowardsZero(spin2, brakeSpin));
     out.forwardForce = ff;
     out.sidewaysForce = fs;
     return out;

@@ -46,7 +46,11 @@ float ForwardSlip(float spin, float radius, float forwardSpeed);
 float SidewaysSlip(float sidewaysSpeed, float forwardSpeed);
 // Force limit of one direction, with static grip at walking speed.
 float GripLimit(const WheelFrictionCurve& curve, float slip, float load, float planeSpeed);
-// One step of a touching wheel.
+// Forward force that leaves no slip after the step: spin1 is the spin before the brake (rad/s),
+// brakeSpin what the brake can take out of it this step, vp the contact's speed along the wheel after
+// the step without this force, mass the body's effective mass this wheel moves.
+float ForwardStopForce(float spin1, float brakeSpin, float vp, float radius, float inertia, float mass, float dt);
+// One step of a touching wheel on its own (the body's other wheels taken as sharing the work).
 WheelTyreOutput SolveTyre(const WheelTyreInput& in);
 // One step of a wheel in the air: drive and brake only.
 float SpinInAir(float spin, float inertia, float motorTorque, float brakeTorque, float dt);

@@ -128,10 +128,12 @@ TEST(WheelModel, StandingTyreHoldsAgainstGravityAndSharesTheWork) {
     in.forwardGravity = -1.7f;  // a 10-degree slope pulling backwards
     in.sharedBy = 4;
     const WheelTyreOutput out = WheelModel::SolveTyre(in);
-    // Each of four wheels takes a quarter of what stops the body this step.
-    const float stop = 1.7f * in.dt / (in.dt * (in.radius * in.radius / in.inertia + 1.0f / in.forwardMass));
-    EXPECT_NEAR(out.forwardForce, stop / 4.0f, 1.0f);
+    // The brake holds the wheel, so each of four wheels stops a quarter of the body this step.
+    EXPECT_NEAR(out.forwardForce, 1.7f * in.forwardMass / 4.0f, 0.5f);
     EXPECT_EQ(out.spin, 0.0f);
+    // Without the brake the wheel just rolls back: almost no force.
+    in.brakeTorque = 0.0f;
+    EXPECT_LT(WheelModel::SolveTyre(in).forwardForce, 20.0f);
 }
 
 TEST(WheelModel, FrictionCircleLimitsTheCombinedForce) {

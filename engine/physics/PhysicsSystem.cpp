@@ -1,0 +1,175 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsMath.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace sc {
+
+namespace {
+// One physics per engine. Systems live as long as the program: components of a dying engine still
+// detach from theirs while the engine tears its scenes down.
+std::unordered_map<Engine*, std::unique_ptr<PhysicsSystem>>& Systems() {
+    static std::unordered_map<Engine*, std::unique_ptr<PhysicsSystem>> systems;
+    return systems;
+}
+
+template <class T>
+void EraseOne(std::vector<T*>& v, T* x) {
+    auto it = std::find(v.begin(), v.end(), x);
+    if (it != v.end()) v.erase(it);
+}
+}  // namespace
+
+PhysicsSystem::PhysicsSystem() = default;
+PhysicsSystem::~PhysicsSystem() = default;
+
+PhysicsSystem& PhysicsSystem::Current() {
+    Engine& e = Engine::Current();
+    auto& slot = Systems()[&e];
+    if (!slot) slot = std::make_unique<PhysicsSystem>();
+    e.AddSubsystem(slot.get());  // idempotent; also re-registers with a new engine at the same address
+    return *slot;
+}
+
+PhysicsSystem* PhysicsSystem::CurrentOrNull() {
+    Engine* e = Engine::CurrentOrNull();
+    if (!e) return nullptr;
+    auto it = Systems().find(e);
+    return it == Systems().end() ? nullptr : it->second.get();
+}
+
+void PhysicsSystem::AddBody(Rigidbody* rb) {
+    if (std::find(bodies_.begin(), bodies_.end(), rb) != bodies_.end()) return;
+    bodies_.push_back(rb);
+    world_.AddBody(rb->body());
+}
+
+void PhysicsSystem::RemoveBody(Rigidbody* rb) {
+    auto it = std::find(bodies_.begin(), bodies_.end(), rb);
+    if (it == bodies_.end()) return;
+    bodies_.erase(it);
+    world_.RemoveBody(rb->body());
+}
+
+void PhysicsSystem::AddCollider(Collider* c) {
+    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+}
+void PhysicsSystem::RemoveCollider(Collider* c) { EraseOne(colliders_, c); }
+void PhysicsSystem::AddWheel(WheelCollider* w) {
+    if (std::find(wheels_.begin(), wheels_.end(), w) == wheels_.end()) wheels_.push_back(w);
+}
+void PhysicsSystem::RemoveWheel(WheelCollider* w) { EraseOne(wheels_, w); }
+
+void PhysicsSystem::FixedStep(float dt) {
+    for (Rigidbody* rb : bodies_) {
+        rb->PreStep(dt);
+        rb->groundedWheels = 0;
+        rb->contactWheels.clear();
+    }
+    for (Collider* c : colliders_) c->SyncIfMoved(*this);
+    // Wheels: every ray first, so each body knows how many of its wheels share the load.
+    for (WheelCollider* w : wheels_) w->CastRay(*this);
+    for (WheelCollider* w : wheels_) w->ApplySuspension(*this, dt);
+    for (Rigidbody* rb : bodies_) rb->SolveWheels(dt);
+    for (WheelCollider* w : wheels_) w->Finish(dt);
+    world_.Step(dt);
+    for (Rigidbody* rb : bodies_) rb->PostStep();
+    DispatchEvents();
+}
+
+namespace {
+
+Collider* ColliderOf(PhysicsProxy* p) {
+    if (!p) return nullptr;
+    if (p->kind == PhysicsProxy::Kind::Collider) return static_cast<Collider*>(p->owner);
+    if (p->kind == PhysicsProxy::Kind::Body) {
+        auto* rb = static_cast<Rigidbody*>(p->owner);
+        return rb->colliders().empty() ? nullptr : rb->colliders().front();
+    }
+    return nullptr;
+}
+
+// The objects that hear about a collider's contacts: its own and its body's.
+void Receivers(Collider* c, GameObject* out[2]) {
+    out[0] = c->gameObject();
+    out[1] = nullptr;
+    if (Rigidbody* rb = c->attachedRigidbody())
+        if (rb->gameObject() != out[0]) out[1] = rb->gameObject();
+}
+
+template <class F>
+void Tell(GameObject* go, const char* hook, F&& f) {
+    if (!go || go->IsDestroying() || !go->activeInHierarchy()) return;
+    // Copy: a handler may add or remove components.
+    std::vector<Ref<Component>> comps;
+    for (auto& c : go->components()) comps.emplace_back(c.get());
+    for (auto& r : comps)
+        if (Component* c = r.Get()) Engine::SafeCall(c, hook, [&] { f(*c); });
+}
+
+}  // namespace
+
+void PhysicsSystem::DispatchEvents() {
+    struct Pending {
+        PhysicsContactEvent::Kind kind;
+        Ref<Collider> a, b;
+        Vector3 point, normal;
+        Vector3 relA, relB;  // velocity of the other side seen from each
+    };
+    std::vector<Pending> list;
+    for (const PhysicsContactEvent& e : world_.Events()) {
+        Collider* a = ColliderOf(e.a);
+        Collider* b = ColliderOf(e.b);
+        if (!a || !b) continue;
+        Pending p{e.kind, Ref<Collider>(a), Ref<Collider>(b), FromBt(e.point), FromBt(e.normal), {}, {}};
+        p.relA = FromBt(e.relativeVelocity);
+        p.relB = -p.relA;
+        list.push_back(p);
+    }
+    for (const Pending& p : list) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? p.a.Get() : p.b.Get();
+            Collider* other = side == 0 ? p.b.Get() : p.a.Get();
+            if (!self || !other) break;
+            GameObject* to[2];
+            Receivers(self, to);
+            for (GameObject* go : to) {
+                if (!go) continue;
+                switch (p.kind) {
+                    case PhysicsContactEvent::Kind::TriggerEnter:
+                        Tell(go, "OnTriggerEnter", [&](Component& c) {
+                            if (Collider* o = side == 0 ? p.b.Get() : p.a.Get()) c.OnTriggerEnter(*o);
+                        });
+                        break;
+                    case PhysicsContactEvent::Kind::TriggerExit:
+                        Tell(go, "OnTriggerExit", [&](Component& c) {
+                            if (Collider* o = side == 0 ? p.b.Get() : p.a.Get()) c.OnTriggerExit(*o);
+                        });
+                        break;
+                    case PhysicsContactEvent::Kind::CollisionEnter: {
+                        Collision col;
+                        col.collider = other;
+                        col.rigidbody = other->attachedRigidbody();
+                        col.gameObject = other->gameObject();
+                        col.transform = other->transform();
+                        col.relativeVelocity = side == 0 ? p.relA : p.relB;
+                        col.contact.point = p.point;
+                        col.contact.normal = side == 0 ? p.normal : -p.normal;
+                        Tell(go, "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(col); });
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace sc

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace sc;
+
+namespace {
+
+GameObject* Ground(float y = 0.0f, const char* tag = "street") {
+    GameObject* g = GameObject::Create("Ground");
+    g->tag = tag;
+    g->transform()->SetPosition({0, y - 0.5f, 0});
+    g->AddComponent<BoxCollider>()->size = {100, 1, 100};
+    g->GetComponent<BoxCollider>()->Refresh();
+    return g;
+}
+
+GameObject* Ball(Vector3 at, float radius = 0.5f) {
+    GameObject* g = GameObject::Create("Ball");
+    g->transform()->SetPosition(at);
+    auto* s = g->AddComponent<SphereCollider>();
+    s->radius = radius;
+    s->Refresh();
+    g->AddComponent<Rigidbody>();
+    return g;
+}
+
+void RunFor(Engine& e, float seconds) {
+    const int steps = static_cast<int>(seconds / 0.02f + 0.5f);
+    for (int i = 0; i < steps; ++i) e.Frame(0.02f);
+}
+
+struct Recorder : Component {
+    std::vector<std::string> log;
+    void OnTriggerEnter(Collider& other) override { log.push_back("enter " + other.gameObject()->name); }
+    void OnTriggerExit(Collider& other) override { log.push_back("exit " + other.gameObject()->name); }
+    void OnCollisionEnter(const Collision& c) override {
+        log.push_back("hit " + c.gameObject->name);
+        lastSpeed = c.relativeVelocity.magnitude();
+    }
+    float lastSpeed = 0;
+};
+
+}  // namespace
+
+TEST(Rigidbody, FallsLandsAndKeepsTransformInStep) {
+    Engine e;
+    Ground();
+    GameObject* ball = Ball({0, 5, 0});
+    RunFor(e, 3.0f);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.03f);
+    // Moved by hand: the body follows the transform.
+    ball->transform()->SetPosition({10, 3, 0});
+    e.Frame(0.02f);
+    EXPECT_NEAR(ball->transform()->position().x, 10.0f, 1e-3f);
+    EXPECT_LT(ball->transform()->position().y, 3.0f);
+}
+
+TEST(Rigidbody, NewCentreOfMassDoesNotMoveTheObject) {
+    Engine e;
+    GameObject* box = GameObject::Create("Box");
+    box->transform()->SetPosition({1, 2, 3});
+    box->AddComponent<BoxCollider>();
+    auto* rb = box->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetCenterOfMass({0, -0.6f, 0});
+    e.Frame(0.02f);
+    EXPECT_NEAR(box->transform()->position().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(rb->worldCenterOfMass().y, 1.4f, 1e-4f);
+    rb->SetCenterOfMass({0, 0.2f, 0});
+    e.Frame(0.02f);
+    EXPECT_NEAR(box->transform()->position().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(rb->worldCenterOfMass().y, 2.2f, 1e-4f);
+    // A force off the centre of mass turns the body about its new centre.
+    rb->AddForceAtPosition({0, 0, 10}, rb->worldCenterOfMass() + Vector3{0, 1, 0});
+    e.Frame(0.02f);
+    EXPECT_GT(rb->angularVelocity().magnitude(), 0.0f);
+}
+
+TEST(Rigidbody, RollLockHoldsWhicheverWayTheBodyFaces) {
+    Engine e;
+    GameObject* box = GameObject::Create("Box");
+    box->transform()->SetEulerAngles({0, 90, 0});
+    box->AddComponent<BoxCollider>();
+    auto* rb = box->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotationZ);
+    rb->AddTorque(box->transform()->forward() * 50.0f);  // pure roll: refused
+    rb->AddTorque(box->transform()->right() * 5.0f);     // pitch: allowed
+    RunFor(e, 0.2f);
+    const Vector3 w = rb->angularVelocity();
+    EXPECT_NEAR(Vector3::Dot(w, box->transform()->forward()), 0.0f, 1e-4f);
+    EXPECT_GT(std::fabs(Vector3::Dot(w, box->transform()->right())), 0.1f);
+}
+
+TEST(Rigidbody, KinematicSwitchFreezesAndReleases) {
+    Engine e;
+    Ground();
+    GameObject* ball = Ball({0, 5, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetKinematic(true);
+    RunFor(e, 1.0f);
+    EXPECT_NEAR(ball->transform()->position().y, 5.0f, 1e-4f);
+    rb->SetKinematic(false);
+    RunFor(e, 0.5f);
+    EXPECT_LT(ball->transform()->position().y, 4.0f);
+}
+
+TEST(Physics, RaycastReportsColliderObjectTagAndName) {
+    Engine e;
+    Ground(0, "street");
+    GameObject* wall = GameObject::Create("Wall");
+    wall->tag = "Wall";
+    wall->layer = 9;
+    wall->transform()->SetPosition({0, 1, 10});
+    wall->AddComponent<BoxCollider>()->size = {4, 2, 1};
+    wall->GetComponent<BoxCollider>()->Refresh();
+    GameObject* zone = GameObject::Create("Zone");
+    zone->transform()->SetPosition({0, 1, 5});
+    auto* t = zone->AddComponent<BoxCollider>();
+    t->SetTrigger(true);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 100, Physics::DefaultRaycastLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.name(), "Wall");
+    EXPECT_EQ(hit.tag(), "Wall");
+    EXPECT_EQ(hit.gameObject(), wall);
+    EXPECT_NEAR(hit.distance, 9.5f, 0.02f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 100));  // triggers hit by default
+    EXPECT_EQ(hit.name(), "Zone");
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 100, ~(1 << 9), QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Linecast({0, 5, 0}, {0, -5, 0}, hit));
+    EXPECT_EQ(hit.tag(), "street");
+    EXPECT_FALSE(Physics::Linecast({0, 5, 0}, {0, 2, 0}, hit));
+    // Switched off: gone from queries.
+    wall->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 100, Physics::DefaultRaycastLayers,
+                                  QueryTriggerInteraction::Ignore));
+}
+
+TEST(Physics, TriggerAndCollisionEventsReachComponents) {
+    Engine e;
+    GameObject* ground = Ground();
+    auto* groundLog = ground->AddComponent<Recorder>();
+    GameObject* zone = GameObject::Create("Zone");
+    zone->transform()->SetPosition({0, 3, 0});
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->size = {4, 1, 4};
+    box->SetTrigger(true);
+    auto* zoneLog = zone->AddComponent<Recorder>();
+    GameObject* ball = Ball({0, 6, 0});
+    auto* ballLog = ball->AddComponent<Recorder>();
+    RunFor(e, 3.0f);
+    EXPECT_EQ(zoneLog->log, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+    EXPECT_EQ(ballLog->log, (std::vector<std::string>{"enter Zone", "exit Zone", "hit Ground"}));
+    EXPECT_EQ(groundLog->log, (std::vector<std::string>{"hit Ball"}));
+    EXPECT_GT(ballLog->lastSpeed, 5.0f);
+}
+
+TEST(Physics, LayerMatrixAndStaticMesh) {
+    Engine e;
+    GameObject* ramp = GameObject::Create("Ramp");
+    auto* mesh = ramp->AddComponent<MeshCollider>();
+    mesh->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    mesh->triangles = {0, 2, 1, 0, 3, 2, 0, 1, 99};  // the last one is broken and skipped
+    mesh->Refresh();
+    GameObject* a = Ball({0, 2, 0});
+    GameObject* b = Ball({2, 2, 0});
+    b->layer = 5;
+    b->GetComponent<Rigidbody>()->SetEnabled(false);
+    b->GetComponent<Rigidbody>()->SetEnabled(true);
+    Physics::IgnoreLayerCollision(5, 0);
+    RunFor(e, 2.0f);
+    EXPECT_NEAR(a->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_LT(b->transform()->position().y, -3.0f);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, 5));
+}
