@@ -8,6 +8,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/ProjectSettings.h"
+#include "frontend/audio/GameAudio.h"
 #include "frontend/audio/SceneAudio.h"
 #include "tests/audio/AudioTestSupport.h"
 
@@ -188,6 +190,41 @@ TEST_F(SceneAudioTest, GeneratedClipsWithTheSameNameStayApart) {
     s->clip = Tone("same", 880.0, 1.0);
     s->Play();
     EXPECT_NEAR(ZeroCrossingHz(Run(0.2), kRate), 880.0, 4.0);
+}
+
+} // namespace
+} // namespace sc
+
+namespace sc {
+namespace {
+
+// A shipped clip, loaded by the engine from assets/ and heard through the game's audio object.
+TEST(GameAudioTest, ShippedSirenClipPlaysThroughTheEngine) {
+    Log::SetConsole(false);
+    ProjectSettings::SetAssetsDir(SC_ASSETS_DIR);
+    Engine engine;
+    AudioSystem::Attach(engine);
+    GameAudio audio(engine, AudioDevice::OpenLoopback(kRate), SC_ASSETS_DIR);
+    if (!audio.Audible()) GTEST_SKIP() << "OpenAL Soft loopback device not available";
+
+    std::string error;
+    auto clip = AudioClip::Load("sounds/siren_hilo.wav", error);
+    ASSERT_TRUE(clip) << error;
+    auto* s = GameObject::Create("PoliceLights")->AddComponent<AudioSource>();
+    s->clip = clip;
+    s->loop = true;
+    s->Play();
+
+    std::vector<float> all, part;
+    for (int f = 0; f < 36; ++f) { // 0.6 s: the high tone of the hi-lo
+        engine.Frame(1.0f / 60.0f);
+        audio.Backend().Device().Render(part, kFrame);
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    const auto left = Channel(all, 0, kSettle);
+    EXPECT_GT(Rms(left), 0.1);
+    EXPECT_GT(PowerAt(left, 960.0, kRate), 10.0 * PowerAt(left, 770.0, kRate));
+    Log::SetConsole(true);
 }
 
 } // namespace
