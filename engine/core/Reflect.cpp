@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/core/SceneSwitcher.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace sc {
@@ -271,6 +272,6 @@ std::vector<std::string> TypeRegistry::Names() const {
     return out;
 }
 
-void RegisterCoreTypes() {}
+void RegisterCoreTypes() { TypeRegistry::Instance().Register<SceneSwitcher>("SceneSwitcher"); }
 
 }  // namespace sc
