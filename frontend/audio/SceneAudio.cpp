@@ -1,7 +1,5 @@
 #include "frontend/audio/SceneAudio.h"
 
-#include <vector>
-
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -25,7 +23,7 @@ SceneAudio::~SceneAudio() {
     Detach();
     for (auto& [key, m] : mirrors_) {
         backend_.DestroyVoice(m.voice);
-        for (auto& [id, voice] : m.shots) backend_.DestroyVoice(voice);
+        for (auto& [id, shot] : m.shots) backend_.DestroyVoice(shot.voice);
     }
 }
 
@@ -70,13 +68,15 @@ void SceneAudio::Sync(double unscaledDelta) {
 
     for (auto& [key, m] : mirrors_) m.seen = false;
 
-    for (AudioSource* s : std::vector<AudioSource*>(AudioSource::All())) {
+    // No hook runs in here, so the list of sources holds still while it is walked.
+    for (AudioSource* s : AudioSource::All()) {
         Mirror& m = mirrors_[HandleKey(*s)];
         m.seen = true;
         if (!m.voice) m.voice = backend_.CreateVoice();
 
-        AudioVoiceState st;
-        st.clip = s->clip ? ClipKey(s->clip) : std::string();
+        AudioVoiceState& st = m.state;
+        if (s->clip) st.clip = ClipKey(s->clip);
+        else st.clip.clear();
         st.playing = s->isPlaying() || s->isPaused();
         st.paused = s->isPaused();
         st.playSerial = static_cast<std::uint32_t>(s->playCount());
@@ -92,29 +92,36 @@ void SceneAudio::Sync(double unscaledDelta) {
 
         // One-shots: a voice each, gone when the source drops the shot.
         const auto& shots = s->oneShots();
+        if (shots.empty() && m.shots.empty()) continue;
         std::erase_if(m.shots, [&](const auto& e) {
             for (const auto& shot : shots)
                 if (shot.id == e.first) return false;
-            backend_.DestroyVoice(e.second);
+            backend_.DestroyVoice(e.second.voice);
             return true;
         });
         for (const auto& shot : shots) {
-            auto [it, added] = m.shots.try_emplace(shot.id, 0);
-            if (added) it->second = backend_.CreateVoice();
-            AudioVoiceState os = st;
-            os.clip = ClipKey(shot.clip);
-            os.playing = true;
-            os.playSerial = 1;
-            os.loop = false;
-            os.volume = s->volume * shot.volumeScale;
-            backend_.Apply(it->second, os);
+            Shot& os = m.shots[shot.id];
+            if (!os.voice) os.voice = backend_.CreateVoice();
+            os.state.clip = ClipKey(shot.clip);
+            os.state.playing = true;
+            os.state.playSerial = 1;
+            os.state.loop = false;
+            os.state.paused = st.paused;
+            os.state.mute = st.mute;
+            os.state.volume = s->volume * shot.volumeScale;
+            os.state.pitch = st.pitch;
+            os.state.spatial = st.spatial;
+            os.state.position = st.position;
+            os.state.minDistance = st.minDistance;
+            os.state.maxDistance = st.maxDistance;
+            backend_.Apply(os.voice, os.state);
         }
     }
 
     std::erase_if(mirrors_, [&](auto& e) {
         if (e.second.seen) return false;
         backend_.DestroyVoice(e.second.voice);
-        for (auto& [id, voice] : e.second.shots) backend_.DestroyVoice(voice);
+        for (auto& [id, shot] : e.second.shots) backend_.DestroyVoice(shot.voice);
         return true;
     });
 

@@ -36,9 +36,15 @@ public:
     std::size_t MirroredSources() const { return mirrors_.size(); }
 
 private:
+    struct Shot {
+        AudioBackend::VoiceId voice = 0;
+        AudioVoiceState state;
+    };
+    // Kept from frame to frame so a warmed-up frame allocates nothing.
     struct Mirror {
         AudioBackend::VoiceId voice = 0;
-        std::map<std::uint64_t, AudioBackend::VoiceId> shots; // one-shot id -> voice
+        AudioVoiceState state;
+        std::map<std::uint64_t, Shot> shots; // by one-shot id
         bool seen = false;
     };
     struct ClipName {
