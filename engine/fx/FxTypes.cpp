@@ -5,6 +5,7 @@
 #include "engine/fx/Light.h"
 #include "engine/fx/MeshRenderer.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/fx/TextMesh.h"
 
 namespace sc {
 
@@ -14,6 +15,7 @@ void RegisterFxTypes() {
     r.Register<Light>("Light");
     r.Register<MeshRenderer>("MeshRenderer");
     r.Register<ParticleSystem>("ParticleSystem");
+    r.Register<TextMesh>("TextMesh");
 }
 
 }  // namespace sc

@@ -1,0 +1,36 @@
+#pragma once
+// LanguageManager: picks Chinese or English once per process from the device language and
+// applies it to every language component after each scene load. The R key empties the
+// preference store (the saved game is not touched).
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+#include "game/services/Language.h"
+
+namespace sc {
+
+class LanguageManager : public Component {
+public:
+    static inline Language mLanguage = Language::English;
+    static inline bool isLoad = false;
+
+    template <class V>
+    void Reflect(V& v) {
+        v.Operation("ChangLanguge", &LanguageManager::ChangLanguge);
+    }
+
+    // Applies mLanguage to every language component, also on inactive objects.
+    void ChangLanguge();
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // A new process's language state, for tests and the scenario runner only.
+    static void ResetForNewRun();
+
+private:
+    int sceneLoadedHandler_ = 0;
+};
+
+}  // namespace sc
