@@ -28,6 +28,8 @@ ImGuiLayer::ImGuiLayer(GameWindow& window, const std::string& extraGlyphs) : win
         ImFontGlyphRangesBuilder builder;
         builder.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
         builder.AddText("“”‘’…—·！？，。：；、（）《》【】￥");
+        // The front end's own words (the host's panels).
+        builder.AddText("奖励视频观看即可获得跳过");
         if (!extraGlyphs.empty()) builder.AddText(extraGlyphs.c_str());
         builder.BuildRanges(&ranges);
         for (float size : {22.0f, 44.0f}) {

@@ -150,7 +150,7 @@ void UiPainter::Outline(const UiBox& b, Float4 colour, float thickness) {
 
 void UiPainter::Cover(float width, float height, Float4 colour) {
     if (colour.w <= 0.001f) return;
-    ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(width, height), ToU32(colour));
+    List()->AddRectFilled(ImVec2(0, 0), ImVec2(width, height), ToU32(colour));
 }
 
 std::vector<std::pair<size_t, size_t>> UiPainter::WrapLines(const ImFont* font, float size, const std::string& text,

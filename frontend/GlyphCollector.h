@@ -1,0 +1,18 @@
+#pragma once
+// Gathers the non-Latin characters that the content's texts use, so the font atlas carries
+// every Chinese character the game can show, not only the common set.
+
+#include <string>
+
+namespace sc {
+
+class GlyphCollector {
+public:
+    // Each distinct non-ASCII character of the .json files under 'folder' (recursively), as UTF-8.
+    // Files over 8 MB and unreadable files are skipped.
+    static std::string FromFolder(const std::string& folder);
+    // Each distinct non-ASCII character of a text.
+    static std::string Distinct(const std::string& text);
+};
+
+}  // namespace sc

@@ -1,0 +1,169 @@
+#include "frontend/RunPlay.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/platform/ActiveServices.h"
+#include "engine/platform/DesktopHost.h"
+#include "frontend/GameWindow.h"
+#include "frontend/GlyphCollector.h"
+#include "frontend/PlaySession.h"
+#include "frontend/audio/AudioBackend.h"
+#include "frontend/audio/SceneAudio.h"
+
+namespace sc {
+
+bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (auto eq = a.find('='); eq != std::string::npos) {
+                out = a.substr(eq + 1);
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto is = [&](const char* name) { return a == name || a.rfind(std::string(name) + "=", 0) == 0; };
+        std::string v;
+        if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (is("--window")) {
+            if (!value(v)) return false;
+            if (!GameWindow::ParseSize(v, o.width, o.height)) {
+                error = "--window wants WIDTHxHEIGHT between 64 and 16384, e.g. 1280x720, not \"" + v + "\"";
+                return false;
+            }
+        } else if (is("--frames")) {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 1 || n > 10000000) {
+                error = "--frames wants a positive number, not \"" + v + "\"";
+                return false;
+            }
+            o.frames = static_cast<int>(n);
+        } else if (is("--frame-time")) {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            float t = std::strtof(v.c_str(), &end);
+            if (v.empty() || *end || !(t > 0 && t <= 1)) {
+                error = "--frame-time wants seconds between 0 and 1, not \"" + v + "\"";
+                return false;
+            }
+            o.frameTime = t;
+        } else if (is("--screenshot")) {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+            o.screenshot = v;
+        } else {
+            error = "play does not know \"" + a + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+int RunPlay(const std::vector<std::string>& args, Engine& engine, const std::function<bool(std::string&)>& startGame) {
+    PlayOptions o;
+    std::string error;
+    if (!ParsePlayOptions(args, o, error)) {
+        std::fprintf(stderr, "sirencity play: %s\n", error.c_str());
+        return 2;
+    }
+    return RunPlay(o, engine, startGame);
+}
+
+int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::string&)>& startGame) {
+    std::unique_ptr<GameWindow> window;
+    try {
+        GameWindow::Options wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        wo.fullscreen = o.fullscreen;
+        window = std::make_unique<GameWindow>(wo);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sirencity play: %s (the headless commands sim, save and content still work)\n", e.what());
+        return 1;
+    }
+
+    // Sound when there is a card, silence (not failure) when there is none.
+    AudioBackend audio(AudioDevice::OpenOutput(), ProjectSettings::AssetsDir());
+    SceneAudio sceneAudio(audio);
+    sceneAudio.Attach(engine);
+
+    PlaySession::Hooks hooks;
+    if (ActiveServices::Installed()) {
+        Services& s = ActiveServices::Get();
+        hooks.app = s.app.get();
+        hooks.desktopHost = dynamic_cast<DesktopHost*>(s.host.get());
+    }
+    int code = 0;
+    {
+        PlaySession session(*window, engine, hooks, GlyphCollector::FromFolder(ProjectSettings::ContentDir()));
+        std::string error;
+        bool started = false;
+        try {
+            started = startGame && startGame(error);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (!started) {
+            std::fprintf(stderr, "sirencity play: the game could not start: %s\n", error.c_str());
+            sceneAudio.Detach();
+            return 1;
+        }
+
+        const bool vsync = SDL_GL_GetSwapInterval() != 0;
+        SDL_DisplayMode mode{};
+        int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window->Handle()), &mode) == 0 && mode.refresh_rate > 0
+                          ? mode.refresh_rate
+                          : 60;
+        Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
+        float dt = o.frameTime > 0 ? o.frameTime : 1.0f / static_cast<float>(refresh);
+        for (int frame = 0; !session.QuitRequested() && (o.frames == 0 || frame < o.frames); ++frame) {
+            session.PollEvents();
+            if (session.QuitRequested()) break;
+            session.Step(dt);
+            bool lastFrame = o.frames > 0 && frame + 1 == o.frames;
+            if (lastFrame && !o.screenshot.empty()) {
+                if (!session.Capture().SavePng(o.screenshot)) {
+                    std::fprintf(stderr, "sirencity play: cannot write %s\n", o.screenshot.c_str());
+                    code = 1;
+                }
+            }
+            session.Present();
+
+            // Pace: the swap waits for the display when vsync works; otherwise wait out the
+            // rest of the frame ourselves. A frame rate the game asks for caps either.
+            int target = hooks.app && hooks.app->TargetFrameRate() > 0 ? hooks.app->TargetFrameRate() : (vsync ? 0 : refresh);
+            if (target > 0 && o.frameTime == 0) {
+                double want = 1.0 / target;
+                double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(freq);
+                if (spent < want) SDL_Delay(static_cast<Uint32>((want - spent) * 1000.0));
+            }
+            Uint64 now = SDL_GetPerformanceCounter();
+            if (o.frameTime == 0)
+                dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq)), 0.0f, 0.25f);
+            last = now;
+        }
+    }
+    sceneAudio.Detach();
+    return code;
+}
+
+}  // namespace sc

@@ -1,0 +1,370 @@
+// The whole front end on an engine scene built in code: the 3D view through the scene's camera,
+// canvases with buttons and a text field, mouse clicks, two fingers at once, keys to the
+// engine's axes and buttons, the screen fade and the host's video offer.
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/fx/Camera.h"
+#include "engine/fx/FxTypes.h"
+#include "engine/fx/Light.h"
+#include "engine/fx/MeshRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DesktopHost.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTypes.h"
+#include "frontend/PlaySession.h"
+#include "tests/frontend/FrontendTestSupport.h"
+
+namespace sc {
+
+// Stands in for the fade kit: any enabled component whose type name says "Fade" and that
+// reflects an "alpha" covers the screen with black.
+class TestScreenFade : public Component {
+public:
+    float alpha = 0;
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("alpha", alpha);
+    }
+};
+
+namespace {
+
+using test::MeanAround;
+
+// Records what gameplay code would read from the input during Update.
+class InputProbe : public Component {
+public:
+    float horizontal = 0, vertical = 0;
+    bool jump = false, rDown = false, escapeDown = false, leftShift = false, pageUp = false;
+    void Update() override {
+        horizontal = Input::GetAxisRaw("Horizontal");
+        vertical = Input::GetAxisRaw("Vertical");
+        jump = Input::GetButton("Jump");
+        rDown = rDown || Input::GetKeyDown("r");
+        escapeDown = escapeDown || Input::GetKeyDown("escape");
+        leftShift = Input::GetKey("left shift");
+        pageUp = pageUp || Input::GetKeyDown("page up");
+    }
+};
+
+GameObject* UiChild(GameObject* parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return go;
+}
+
+SDL_Event Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = 0;
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x / 1280.0f;
+    e.tfinger.y = y / 720.0f;
+    return e;
+}
+
+SDL_Event Key(Uint32 type, SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = k;
+    return e;
+}
+
+class PlayFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RegisterCoreTypes();
+        RegisterUiTypes();
+        RegisterFxTypes();
+        TypeRegistry::Instance().Register<TestScreenFade>("TestScreenFade");
+        window_ = test::OpenTestWindow();
+    }
+    static void TearDownTestSuite() { window_.reset(); }
+
+    PlayFixture() {
+        Input::ReleaseAll();
+        BuildScene();
+        PlaySession::Hooks hooks;
+        hooks.desktopHost = &host_;
+        session_ = std::make_unique<PlaySession>(*window_, engine_, hooks);
+        Frames(2);
+    }
+    ~PlayFixture() override {
+        session_.reset();
+        Input::ReleaseAll();
+    }
+
+    void BuildScene() {
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->AddComponent<Camera>()->fieldOfView = 60;
+        cam->transform()->SetPosition({0, 2.2f, -3});
+        cam->transform()->SetRotation(Quaternion::Euler(12, 0, 0));
+        GameObject* sun = GameObject::Create("Sun");
+        sun->AddComponent<Light>()->type = LightType::Directional;
+        sun->transform()->SetRotation(Quaternion::Euler(50, 30, 0));
+        GameObject* road = GameObject::Create("Road");
+        auto* rm = road->AddComponent<MeshRenderer>();
+        rm->primitive = PrimitiveType::Plane;
+        rm->color = {0.3f, 0.3f, 0.32f, 1};
+        road->transform()->SetLocalScale({2, 1, 10});
+        road->transform()->SetPosition({0, 0, 40});
+        bike_ = GameObject::Create("Bike");
+        auto* bm = bike_->AddComponent<MeshRenderer>();
+        bm->primitive = PrimitiveType::Box;
+        bm->color = {0.1f, 0.25f, 0.9f, 1};
+        bike_->transform()->SetPosition({0, 0.6f, 4});
+        bike_->transform()->SetLocalScale({0.5f, 1, 1.8f});
+        probe_ = GameObject::Create("Probe")->AddComponent<InputProbe>();
+
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<RectTransform>();
+        // "Go" button bottom-left, with a Chinese label.
+        go_ = UiChild(canvas, "Go", {0, 0}, {150, 100}, {200, 80});
+        go_->AddComponent<Image>()->color = {0.9f, 0.2f, 0.2f, 1};
+        auto* goButton = go_->AddComponent<Button>();
+        goButton->onClick.AddListener([this] { ++clicks_; });
+        GameObject* label = UiChild(go_, "Label", {0.5f, 0.5f}, {0, 0}, {200, 80});
+        auto* t = label->AddComponent<Text>();
+        t->text = "GO 开始";
+        t->color = Color::white();
+        t->fontSize = 32;
+        t->alignment = TextAnchor::MiddleCenter;
+        // Throttle and steering, bottom-right and bottom-left-middle: press and release matter.
+        GameObject* throttle = UiChild(canvas, "Throttle", {1, 0}, {-150, 100}, {160, 160});
+        throttle->AddComponent<Image>()->color = {0.2f, 0.8f, 0.2f, 1};
+        throttleButton_ = throttle->AddComponent<Button>();
+        throttleButton_->onPointerDown.AddListener([this] { accel_ = 1; });
+        throttleButton_->onPointerUp.AddListener([this] { accel_ = 0; });
+        GameObject* steer = UiChild(canvas, "SteerLeft", {0, 0}, {400, 100}, {160, 160});
+        steer->AddComponent<Image>()->color = {0.2f, 0.2f, 0.8f, 1};
+        auto* steerButton = steer->AddComponent<Button>();
+        steerButton->onPointerDown.AddListener([this] { steer_ = -1; });
+        steerButton->onPointerUp.AddListener([this] { steer_ = 0; });
+        // A text field at the top.
+        GameObject* fieldGo = UiChild(canvas, "Name", {0.5f, 1}, {0, -60}, {400, 60});
+        fieldGo->AddComponent<Image>()->color = Color::white();
+        field_ = fieldGo->AddComponent<InputField>();
+        field_->onEndEdit.AddListener([this](std::string s) { ended_ = s; });
+        fade_ = GameObject::Create("Fade")->AddComponent<TestScreenFade>();
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            session_->Step(1.0f / 60);
+            session_->Present();
+        }
+    }
+    void Send(const SDL_Event& e) { session_->HandleEvent(e); }
+    Screenshot Shot(const char* file) {
+        session_->Step(1.0f / 60);
+        Screenshot s = session_->Capture();
+        session_->Present();
+        EXPECT_TRUE(s.SavePng(test::ScreenshotDir() + "/" + file));
+        return s;
+    }
+
+    static std::unique_ptr<GameWindow> window_;
+    Engine engine_;
+    DesktopHost host_{std::filesystem::temp_directory_path() / "sc-frontend-no-channel.json", nullptr};
+    std::unique_ptr<PlaySession> session_;
+    GameObject* bike_ = nullptr;
+    GameObject* go_ = nullptr;
+    InputProbe* probe_ = nullptr;
+    Button* throttleButton_ = nullptr;
+    InputField* field_ = nullptr;
+    TestScreenFade* fade_ = nullptr;
+    int clicks_ = 0;
+    float accel_ = 0, steer_ = 0;
+    std::string ended_ = "-";
+};
+
+std::unique_ptr<GameWindow> PlayFixture::window_;
+
+TEST_F(PlayFixture, DrawsTheSceneThroughItsCameraWithTheInterfaceOnTop) {
+    Screenshot s = Shot("play_scene.png");
+    float px, py;
+    ASSERT_TRUE(test::Project({0, 0.5f, 3.1f}, {0, 2.2f, -3}, QuatF::Euler(12, 0, 0), 60, 1280, 720, px, py));
+    auto bike = MeanAround(s, static_cast<int>(px), static_cast<int>(py));
+    EXPECT_GT(bike.b, 0.35f);
+    EXPECT_GT(bike.b, bike.r * 1.8f);
+    // The red "Go" button at (150, 100) from the bottom-left: centre at pixel (150, 620).
+    auto button = MeanAround(s, 70, 620);
+    EXPECT_GT(button.r, 0.8f);
+    EXPECT_LT(button.g, 0.3f);
+    // Its white label has ink in the middle of the button.
+    int white = 0;
+    for (int y = 600; y < 640; ++y)
+        for (int x = 80; x < 220; ++x) {
+            const uint8_t* p = s.At(x, y);
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++white;
+        }
+    EXPECT_GT(white, 100);
+    // Moving the bike moves it on screen: the front end holds no copy of the scene.
+    bike_->transform()->SetPosition({-3, 0.6f, 4});
+    Screenshot moved = Shot("play_scene_moved.png");
+    EXPECT_LT(MeanAround(moved, static_cast<int>(px), static_cast<int>(py)).b, 0.5f * bike.b + 0.2f);
+}
+
+TEST_F(PlayFixture, MouseClickPressesShowsThePressedLookAndClicksOnRelease) {
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 150, 620));
+    Frames(1);
+    EXPECT_EQ(clicks_, 0);
+    EXPECT_TRUE(go_->GetComponent<Button>()->pressed());
+    Screenshot pressed = Shot("play_pressed.png");
+    Send(Mouse(SDL_MOUSEBUTTONUP, 150, 620));
+    Frames(1);
+    EXPECT_EQ(clicks_, 1);
+    Screenshot normal = Shot("play_released.png");
+    // The pressed tint darkens the button.
+    EXPECT_LT(MeanAround(pressed, 70, 620).r, MeanAround(normal, 70, 620).r - 0.1f);
+    // Released away from the button: no click.
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 150, 620));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 640, 360));
+    Frames(1);
+    EXPECT_EQ(clicks_, 1);
+    // Not interactable: no press, no click.
+    go_->GetComponent<Button>()->interactable = false;
+    Frames(1);
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 150, 620));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 150, 620));
+    Frames(1);
+    EXPECT_EQ(clicks_, 1);
+}
+
+TEST_F(PlayFixture, TwoFingersHoldThrottleAndSteeringAtOnce) {
+    Send(Finger(SDL_FINGERDOWN, 7, 1130, 620));  // throttle
+    Send(Finger(SDL_FINGERDOWN, 8, 400, 620));   // steer left
+    Frames(1);
+    EXPECT_EQ(accel_, 1);
+    EXPECT_EQ(steer_, -1);
+    Send(Finger(SDL_FINGERMOTION, 7, 900, 500));
+    Send(Finger(SDL_FINGERUP, 8, 400, 620));
+    Frames(1);
+    EXPECT_EQ(accel_, 1);
+    EXPECT_EQ(steer_, 0);
+    Send(Finger(SDL_FINGERUP, 7, 900, 500));
+    Frames(1);
+    EXPECT_EQ(accel_, 0);
+    EXPECT_FALSE(throttleButton_->pressed());
+}
+
+TEST_F(PlayFixture, KeysReachTheEngineAxesButtonsAndNamedKeys) {
+    Send(Key(SDL_KEYDOWN, SDLK_RIGHT));
+    Send(Key(SDL_KEYDOWN, SDLK_w));
+    Send(Key(SDL_KEYDOWN, SDLK_SPACE));
+    Send(Key(SDL_KEYDOWN, SDLK_LSHIFT));
+    Send(Key(SDL_KEYDOWN, SDLK_r));
+    Send(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    Send(Key(SDL_KEYDOWN, SDLK_PAGEUP));
+    Frames(1);
+    EXPECT_EQ(probe_->horizontal, 1);
+    EXPECT_EQ(probe_->vertical, 1);
+    EXPECT_TRUE(probe_->jump);
+    EXPECT_TRUE(probe_->leftShift);
+    EXPECT_TRUE(probe_->rDown);
+    EXPECT_TRUE(probe_->escapeDown);
+    EXPECT_TRUE(probe_->pageUp);
+    Send(Key(SDL_KEYDOWN, SDLK_a));  // left and right together cancel out
+    Send(Key(SDL_KEYUP, SDLK_w));
+    Send(Key(SDL_KEYDOWN, SDLK_DOWN));
+    Send(Key(SDL_KEYUP, SDLK_SPACE));
+    Frames(1);
+    EXPECT_EQ(probe_->horizontal, 0);
+    EXPECT_EQ(probe_->vertical, -1);
+    EXPECT_FALSE(probe_->jump);
+}
+
+TEST_F(PlayFixture, TextFieldTakesTypingOnlyWhileFocused) {
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 640, 60));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 640, 60));
+    ASSERT_EQ(session_->FocusedField(), field_);
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    std::snprintf(t.text.text, sizeof t.text.text, "%s", "ab中");
+    Send(t);
+    EXPECT_EQ(field_->text, "ab中");
+    Send(Key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    EXPECT_EQ(field_->text, "ab");
+    Send(Key(SDL_KEYDOWN, SDLK_r));  // typed keys are not game keys
+    Frames(1);
+    EXPECT_FALSE(probe_->rDown);
+    Shot("play_text_field.png");
+    Send(Key(SDL_KEYDOWN, SDLK_RETURN));
+    EXPECT_EQ(session_->FocusedField(), nullptr);
+    EXPECT_EQ(ended_, "ab");
+    Send(t);  // unfocused: ignored
+    EXPECT_EQ(field_->text, "ab");
+}
+
+TEST_F(PlayFixture, FadeCoversTheScreenWithItsAlpha) {
+    fade_->alpha = 1;
+    Screenshot black = Shot("play_fade_full.png");
+    auto c = MeanAround(black, 640, 360, 20);
+    EXPECT_LT(c.r + c.g + c.b, 0.03f);
+    fade_->alpha = 0.5f;
+    Screenshot half = Shot("play_fade_half.png");
+    fade_->alpha = 0;
+    Screenshot clear = Shot("play_fade_none.png");
+    EXPECT_NEAR(MeanAround(half, 640, 100).b, MeanAround(clear, 640, 100).b * 0.5f, 0.05f);
+}
+
+TEST_F(PlayFixture, VideoOfferAnsweredOnScreenAndItHidesTheGameButtons) {
+    std::vector<std::pair<std::string, std::string>> answers;
+    host_.SetCallbackSink([&](std::string m, std::string t) { answers.emplace_back(m, t); });
+    host_.Call("ADShowVideo", "GetCoins");
+    Shot("play_offer.png");
+    // The game's button under the shield does nothing while the offer waits.
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 150, 620));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 150, 620));
+    EXPECT_EQ(clicks_, 0);
+    // Skip sits right of centre, 140 units over and 80 down.
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 780, 440));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 780, 440));
+    host_.DeliverCallbacks();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].first, "callFail");
+    // A new offer, watched: the countdown runs in real time, then the host answers.
+    host_.Call("ADShowVideo", "Unlock");
+    Frames(1);
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 500, 440));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 500, 440));
+    Frames(60);
+    Shot("play_offer_video.png");
+    host_.DeliverCallbacks();
+    EXPECT_EQ(answers.size(), 1u);
+    Frames(150);
+    host_.DeliverCallbacks();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1].first, "callMsg");
+    EXPECT_FALSE(host_.PendingOffer().has_value());
+}
+
+}  // namespace
+}  // namespace sc
