@@ -152,7 +152,7 @@ AudioVoiceStatus AudioBackend::Apply(VoiceId id, const AudioVoiceState& s) {
     v.pitch = Sane(s.pitch, 0.0f, 10.0f, 1.0f);
     v.ownPause = s.paused;
     if (v.source) {
-        const float gain = s.mute ? 0.0f : Sane(s.volume, 0.0f, 1.0f, 1.0f);
+        const float gain = s.mute ? 0.0f : Sane(s.volume, 0.0f, 1.0f, 0.0f);
         if (gain != v.gain) alSourcef(v.source, AL_GAIN, v.gain = gain);
         if (v.pitch != v.alPitch) alSourcef(v.source, AL_PITCH, v.alPitch = v.pitch);
         if (static_cast<int>(s.loop) != v.alLoop) alSourcei(v.source, AL_LOOPING, (v.alLoop = s.loop) ? AL_TRUE : AL_FALSE);
@@ -217,7 +217,7 @@ void AudioBackend::SetListener(const AudioListenerState& l) {
         const ALfloat orientation[6] = {l.forward.x, l.forward.y, -l.forward.z, l.up.x, l.up.y, -l.up.z};
         alListenerfv(AL_ORIENTATION, orientation);
     }
-    alListenerf(AL_GAIN, Sane(l.volume, 0.0f, 1.0f, 1.0f));
+    alListenerf(AL_GAIN, Sane(l.volume, 0.0f, 1.0f, 0.0f));
 }
 
 void AudioBackend::SetPaused(bool paused) {

@@ -20,8 +20,8 @@ struct AudioVoiceState {
     bool paused = false;          // the source's own pause (the global pause is separate)
     bool loop = false;
     bool mute = false;            // muted sources keep running, silently
-    float volume = 1.0f;          // 0..1
-    float pitch = 1.0f;           // speed and pitch together; 0..10
+    float volume = 1.0f;          // 0..1; not a number is silence
+    float pitch = 1.0f;           // speed and pitch together; 0..10, not a number is 1
     bool spatial = false;         // false: heard the same wherever it is (music, interface)
     AudioPoint position;          // world position, for spatial sources
     float minDistance = 1.0f;     // full loudness within this distance

@@ -74,13 +74,18 @@ TEST_F(LoopbackTest, PitchAndVolumeFollowTheStateEveryFrame) {
     EXPECT_NEAR(ZeroCrossingHz(changed, kRate), 880.0, 4.0);
     EXPECT_NEAR(Rms(changed) / Rms(unity), 0.5, 0.05);
 
-    // Out-of-range values are clamped, not passed on: volume stays at most 1, NaN pitch means 1.
+    // Out-of-range values are clamped, not passed on: volume stays at most 1, a NaN pitch means 1.
     state.pitch = std::nanf("");
     state.volume = 7.0f;
     Apply();
     const auto clamped = Render(0.3);
     EXPECT_NEAR(ZeroCrossingHz(clamped, kRate), 440.0, 3.0);
     EXPECT_NEAR(Rms(clamped) / Rms(unity), 1.0, 0.05);
+
+    // A broken volume falls silent rather than blasting at full.
+    state.volume = std::nanf("");
+    Apply();
+    EXPECT_LT(Rms(Render(0.3)), kSilence);
 }
 
 TEST_F(LoopbackTest, GlobalPauseSilencesEverythingAndResumeContinues) {
