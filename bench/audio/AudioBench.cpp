@@ -48,7 +48,7 @@ void BM_MirrorSources(benchmark::State& state) {
     float t = 0;
     for (auto _ : state) {
         t += 1.0f / 60.0f;
-        for (AudioSource* s : street.sources) s->pitch = 1.0f + 0.5f * std::sin(t); // engines rev every frame
+        for (AudioSource* s : street.sources) s->pitch = 1.0f + 0.5f * std::sin(t);  // engines rev every frame
         street.mirror.Sync(1.0 / 60.0);
     }
     state.SetLabel(street.backend.Audible() ? "loopback" : "silent");
@@ -59,11 +59,11 @@ void BM_MixOneFrame(benchmark::State& state) {
     Street street(static_cast<int>(state.range(0)));
     street.mirror.Sync(1.0 / 60.0);
     std::vector<float> out;
-    for (auto _ : state) street.backend.Device().Render(out, 735); // 1/60 s at 44.1 kHz
+    for (auto _ : state) street.backend.Device().Render(out, 735);  // 1/60 s at 44.1 kHz
     state.SetLabel(street.backend.Audible() ? "loopback" : "silent");
 }
 BENCHMARK(BM_MixOneFrame)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

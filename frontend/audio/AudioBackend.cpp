@@ -20,7 +20,7 @@ float Sane(float v, float lo, float hi, float fallback) { return std::isfinite(v
 bool Finite(const AudioPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 bool Same(const AudioPoint& a, const AudioPoint& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-} // namespace
+}  // namespace
 
 AudioBackend::AudioBackend(std::unique_ptr<AudioDevice> device, std::filesystem::path assetsRoot)
     : device_(device ? std::move(device) : AudioDevice::OpenSilent()) {
@@ -43,7 +43,7 @@ AudioBackend::~AudioBackend() {
             v.source = 0;
         }
     }
-    clips_->Clear(); // buffers go only once no source holds them
+    clips_->Clear();  // buffers go only once no source holds them
 }
 
 // ---- Voices ---------------------------------------------------------------------------------------
@@ -96,11 +96,12 @@ void AudioBackend::DestroyVoice(VoiceId id) {
     }
     const std::uint32_t next = v->generation + 1;
     *v = Voice{};
-    v->generation = next; // stale ids now miss
+    v->generation = next;  // stale ids now miss
 }
 
 std::size_t AudioBackend::VoiceCount() const {
-    return static_cast<std::size_t>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used; }));
+    return static_cast<std::size_t>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used; }));
 }
 
 // A voice is heard through OpenAL only with a source and a buffer; otherwise it keeps its own clock.
@@ -109,7 +110,7 @@ static bool Heard(unsigned int source, const CachedClip* clip) { return source !
 void AudioBackend::Start(Voice& v) {
     v.phase = Phase::Playing;
     v.clock = 0.0;
-    if (Heard(v.source, v.clip)) alSourceRewind(v.source); // back to the start; SyncHold lets it go
+    if (Heard(v.source, v.clip)) alSourceRewind(v.source);  // back to the start; SyncHold lets it go
 }
 
 void AudioBackend::Stop(Voice& v) {
@@ -123,8 +124,10 @@ void AudioBackend::SyncHold(Voice& v) {
     if (v.phase != Phase::Playing || !Heard(v.source, v.clip)) return;
     ALint state = AL_INITIAL;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
-    if (v.held && state == AL_PLAYING) alSourcePause(v.source);
-    else if (!v.held && (state == AL_PAUSED || state == AL_INITIAL)) alSourcePlay(v.source);
+    if (v.held && state == AL_PLAYING)
+        alSourcePause(v.source);
+    else if (!v.held && (state == AL_PAUSED || state == AL_INITIAL))
+        alSourcePlay(v.source);
 }
 
 void AudioBackend::Poll(Voice& v) {
@@ -155,7 +158,8 @@ AudioVoiceStatus AudioBackend::Apply(VoiceId id, const AudioVoiceState& s) {
         const float gain = s.mute ? 0.0f : Sane(s.volume, 0.0f, 1.0f, 0.0f);
         if (gain != v.gain) alSourcef(v.source, AL_GAIN, v.gain = gain);
         if (v.pitch != v.alPitch) alSourcef(v.source, AL_PITCH, v.alPitch = v.pitch);
-        if (static_cast<int>(s.loop) != v.alLoop) alSourcei(v.source, AL_LOOPING, (v.alLoop = s.loop) ? AL_TRUE : AL_FALSE);
+        if (static_cast<int>(s.loop) != v.alLoop)
+            alSourcei(v.source, AL_LOOPING, (v.alLoop = s.loop) ? AL_TRUE : AL_FALSE);
         const int relative = s.spatial ? 0 : 1;
         if (relative != v.relative) {
             alSourcei(v.source, AL_SOURCE_RELATIVE, (v.relative = relative) ? AL_TRUE : AL_FALSE);
@@ -255,4 +259,4 @@ void AudioBackend::Update(double unscaledDelta) {
     }
 }
 
-} // namespace sc
+}  // namespace sc

@@ -22,7 +22,7 @@ namespace sc {
 
 class AudioBackend {
 public:
-    using VoiceId = std::uint32_t; // 0 is never a voice
+    using VoiceId = std::uint32_t;  // 0 is never a voice
 
     AudioBackend(std::unique_ptr<AudioDevice> device, std::filesystem::path assetsRoot);
     ~AudioBackend();
@@ -55,17 +55,17 @@ private:
     struct Voice {
         bool used = false;
         std::uint32_t generation = 0;
-        unsigned int source = 0; // 0: no OpenAL source (silent device, or none left)
+        unsigned int source = 0;  // 0: no OpenAL source (silent device, or none left)
         std::string clipName;
         const CachedClip* clip = nullptr;
         Phase phase = Phase::Idle;
-        bool wanted = false;          // enabled, told to play, with a clip
+        bool wanted = false;  // enabled, told to play, with a clip
         std::uint32_t playSerial = 0;
         bool ownPause = false;
-        bool held = false;            // currently held by a pause
+        bool held = false;  // currently held by a pause
         bool loop = false;
         float pitch = 1.0f;
-        double clock = 0.0;           // silent clock, seconds into the clip
+        double clock = 0.0;  // silent clock, seconds into the clip
         // What was last handed to OpenAL, to skip unchanged calls.
         float gain = -1.0f, alPitch = -1.0f;
         int alLoop = -1, relative = -1;
@@ -89,4 +89,4 @@ private:
     bool warnedDisconnect_ = false;
 };
 
-} // namespace sc
+}  // namespace sc

@@ -83,4 +83,4 @@ void AudioClipCache::Clear() {
     clips_.clear();
 }
 
-} // namespace sc
+}  // namespace sc

@@ -16,7 +16,7 @@ namespace sc {
 
 struct CachedClip {
     std::string name;
-    unsigned int buffer = 0; // OpenAL buffer; 0 on a silent device
+    unsigned int buffer = 0;  // OpenAL buffer; 0 on a silent device
     double seconds = 0.0;
     int channels = 0;
 };
@@ -35,7 +35,8 @@ public:
     const CachedClip* Get(std::string_view name);
     // Adds a clip made in code, or loaded elsewhere, under `name`; a name already loaded keeps its clip.
     const CachedClip* Insert(const std::string& name, const WavData& data);
-    const CachedClip* Insert(const std::string& name, int sampleRate, int channels, std::span<const std::int16_t> samples);
+    const CachedClip* Insert(const std::string& name, int sampleRate, int channels,
+                             std::span<const std::int16_t> samples);
     std::size_t LoadedCount() const;
     // Deletes every buffer; sources must no longer use them.
     void Clear();
@@ -44,7 +45,7 @@ private:
     std::filesystem::path Resolve(std::string_view name) const;
     std::filesystem::path root_;
     bool createBuffers_;
-    std::map<std::string, std::unique_ptr<CachedClip>, std::less<>> clips_; // nullptr = failed
+    std::map<std::string, std::unique_ptr<CachedClip>, std::less<>> clips_;  // nullptr = failed
 };
 
-} // namespace sc
+}  // namespace sc

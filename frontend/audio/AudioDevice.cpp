@@ -27,8 +27,10 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenOutput() {
         return d;
     }
     d->kind_ = Kind::Output;
-    if (const ALCchar* n = alcGetString(d->device_, ALC_ALL_DEVICES_SPECIFIER)) d->name_ = n;
-    else if (const ALCchar* m = alcGetString(d->device_, ALC_DEVICE_SPECIFIER)) d->name_ = m;
+    if (const ALCchar* n = alcGetString(d->device_, ALC_ALL_DEVICES_SPECIFIER))
+        d->name_ = n;
+    else if (const ALCchar* m = alcGetString(d->device_, ALC_DEVICE_SPECIFIER))
+        d->name_ = m;
     ALCint rate = 0;
     alcGetIntegerv(d->device_, ALC_FREQUENCY, 1, &rate);
     d->rate_ = rate;
@@ -50,8 +52,8 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
         Log::Warning("audio: cannot open an OpenAL loopback device");
         return d;
     }
-    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                            ALC_FREQUENCY, sampleRate, 0};
+    const ALCint attrs[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
     d->context_ = alcCreateContext(d->device_, attrs);
     if (!d->context_ || !alcMakeContextCurrent(d->context_)) {
         Log::Warning("audio: cannot start OpenAL on a loopback device");
@@ -95,4 +97,4 @@ bool AudioDevice::Connected() const {
     return connected != 0;
 }
 
-} // namespace sc
+}  // namespace sc

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-struct ALCdevice_struct;  // OpenAL's ALCdevice, kept out of this header
-struct ALCcontext_struct; // ALCcontext
+struct ALCdevice_struct;   // OpenAL's ALCdevice, kept out of this header
+struct ALCcontext_struct;  // ALCcontext
 
 namespace sc {
 
@@ -44,7 +44,7 @@ private:
     ALCcontext_struct* context_ = nullptr;
     std::string name_;
     int rate_ = 0;
-    void* render_ = nullptr; // alcRenderSamplesSOFT
+    void* render_ = nullptr;  // alcRenderSamplesSOFT
 };
 
-} // namespace sc
+}  // namespace sc

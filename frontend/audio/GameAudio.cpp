@@ -14,8 +14,8 @@ GameAudio::GameAudio(Engine& engine, std::unique_ptr<AudioDevice> device, std::f
 }
 
 GameAudio::~GameAudio() {
-    scene_.reset(); // voices go before the device
+    scene_.reset();  // voices go before the device
     backend_.reset();
 }
 
-} // namespace sc
+}  // namespace sc

@@ -31,4 +31,4 @@ private:
     std::unique_ptr<SceneAudio> scene_;
 };
 
-} // namespace sc
+}  // namespace sc

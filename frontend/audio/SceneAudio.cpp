@@ -15,7 +15,7 @@ std::uint64_t HandleKey(const Object& o) {
     return (static_cast<std::uint64_t>(o.HandleSlot()) << 32) | o.HandleGeneration();
 }
 
-} // namespace
+}  // namespace
 
 SceneAudio::SceneAudio(AudioBackend& backend) : backend_(backend) {}
 
@@ -45,8 +45,8 @@ const std::string& SceneAudio::ClipKey(const std::shared_ptr<AudioClip>& clip) {
     if (it != clipNames_.end() && it->second.owner.lock() == clip) return it->second.key;
     if (clipNames_.size() > 256) std::erase_if(clipNames_, [](const auto& e) { return e.second.owner.expired(); });
     // A file clip is the same sound whenever it is loaded again; a clip made in code is its own.
-    std::string key = clip->Path().starts_with("generated:") ? clip->Path() + "#" + std::to_string(++generated_)
-                                                              : clip->Path();
+    std::string key =
+        clip->Path().starts_with("generated:") ? clip->Path() + "#" + std::to_string(++generated_) : clip->Path();
     backend_.Clips().Insert(key, clip->frequency(), clip->channels(), clip->samples());
     auto& entry = clipNames_[clip.get()];
     entry = ClipName{clip, std::move(key)};
@@ -75,8 +75,10 @@ void SceneAudio::Sync(double unscaledDelta) {
         if (!m.voice) m.voice = backend_.CreateVoice();
 
         AudioVoiceState& st = m.state;
-        if (s->clip) st.clip = ClipKey(s->clip);
-        else st.clip.clear();
+        if (s->clip)
+            st.clip = ClipKey(s->clip);
+        else
+            st.clip.clear();
         st.playing = s->isPlaying() || s->isPaused();
         st.paused = s->isPaused();
         st.playSerial = static_cast<std::uint32_t>(s->playCount());
@@ -128,4 +130,4 @@ void SceneAudio::Sync(double unscaledDelta) {
     backend_.Update(unscaledDelta);
 }
 
-} // namespace sc
+}  // namespace sc

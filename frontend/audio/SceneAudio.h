@@ -44,7 +44,7 @@ private:
     struct Mirror {
         AudioBackend::VoiceId voice = 0;
         AudioVoiceState state;
-        std::map<std::uint64_t, Shot> shots; // by one-shot id
+        std::map<std::uint64_t, Shot> shots;  // by one-shot id
         bool seen = false;
     };
     struct ClipName {
@@ -57,10 +57,10 @@ private:
 
     AudioBackend& backend_;
     Engine* engine_ = nullptr;
-    std::unordered_map<std::uint64_t, Mirror> mirrors_; // by the source's handle (slot, generation)
+    std::unordered_map<std::uint64_t, Mirror> mirrors_;  // by the source's handle (slot, generation)
     std::unordered_map<const AudioClip*, ClipName> clipNames_;
     std::uint64_t generated_ = 0;
     AudioListenerState listener_;
 };
 
-} // namespace sc
+}  // namespace sc

@@ -41,16 +41,21 @@ std::int16_t Convert(const std::uint8_t* p, const Format& f) {
         return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
     }
     switch (f.bits) {
-    case 8: return static_cast<std::int16_t>((static_cast<int>(p[0]) - 128) * 256);
-    case 16: return static_cast<std::int16_t>(U16(p));
-    case 24: return static_cast<std::int16_t>(U16(p + 1));
-    default: return static_cast<std::int16_t>(U16(p + 2)); // 32: keep the top half
+        case 8:
+            return static_cast<std::int16_t>((static_cast<int>(p[0]) - 128) * 256);
+        case 16:
+            return static_cast<std::int16_t>(U16(p));
+        case 24:
+            return static_cast<std::int16_t>(U16(p + 1));
+        default:
+            return static_cast<std::int16_t>(U16(p + 2));  // 32: keep the top half
     }
 }
 
-} // namespace
+}  // namespace
 
-std::optional<WavData> WavReader::Parse(std::span<const std::uint8_t> bytes, std::string_view source, std::string& error) {
+std::optional<WavData> WavReader::Parse(std::span<const std::uint8_t> bytes, std::string_view source,
+                                        std::string& error) {
     auto fail = [&](const std::string& why) -> std::optional<WavData> {
         error = std::string(source) + ": " + why;
         return std::nullopt;
@@ -83,14 +88,14 @@ std::optional<WavData> WavReader::Parse(std::span<const std::uint8_t> bytes, std
             f.bits = U16(p + 14);
             if (f.tag == kFormatExtensible) {
                 if (size < 40) return fail("extensible format chunk too short (" + std::to_string(size) + " bytes)");
-                f.tag = U16(p + 24); // first two bytes of the sub-format GUID carry the plain tag
+                f.tag = U16(p + 24);  // first two bytes of the sub-format GUID carry the plain tag
             }
             format = f;
         } else if (std::memcmp(head, "data", 4) == 0 && !haveData) {
             data = bytes.subspan(body, size);
             haveData = true;
         }
-        pos = body + size + (size & 1u); // chunks are padded to even sizes
+        pos = body + size + (size & 1u);  // chunks are padded to even sizes
     }
     if (!format) return fail("no format chunk");
     if (!haveData) return fail("no data chunk");
@@ -98,15 +103,17 @@ std::optional<WavData> WavReader::Parse(std::span<const std::uint8_t> bytes, std
     const Format& f = *format;
     if (f.tag != kFormatPcm && f.tag != kFormatFloat)
         return fail("unsupported encoding " + std::to_string(f.tag) + " (only PCM and 32-bit float are read)");
-    if (f.channels < 1 || f.channels > 2) return fail(std::to_string(f.channels) + " channels (only mono and stereo are read)");
+    if (f.channels < 1 || f.channels > 2)
+        return fail(std::to_string(f.channels) + " channels (only mono and stereo are read)");
     if (f.rate < 1000 || f.rate > 384000) return fail("sample rate " + std::to_string(f.rate) + " Hz is out of range");
-    const bool bitsOk = f.tag == kFormatFloat ? f.bits == 32 : (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+    const bool bitsOk =
+        f.tag == kFormatFloat ? f.bits == 32 : (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
     if (!bitsOk) return fail(std::to_string(f.bits) + "-bit samples are not supported for this encoding");
     const int bytesPerSample = f.bits / 8;
     if (f.blockAlign != bytesPerSample * f.channels)
         return fail("block size " + std::to_string(f.blockAlign) + " does not match " + std::to_string(f.channels) +
                     " channel(s) of " + std::to_string(f.bits) + " bits");
-    const std::size_t frames = data.size() / static_cast<std::size_t>(f.blockAlign); // a torn last frame is dropped
+    const std::size_t frames = data.size() / static_cast<std::size_t>(f.blockAlign);  // a torn last frame is dropped
     if (frames == 0) return fail("no samples");
 
     WavData out;
@@ -139,4 +146,4 @@ std::optional<WavData> WavReader::Load(const std::filesystem::path& path, std::s
     return Parse(bytes, name, error);
 }
 
-} // namespace sc
+}  // namespace sc

@@ -20,8 +20,9 @@ public:
     static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
     // `source` names the file in the message, e.g. "sounds/click.wav: data chunk runs past the end".
-    static std::optional<WavData> Parse(std::span<const std::uint8_t> bytes, std::string_view source, std::string& error);
+    static std::optional<WavData> Parse(std::span<const std::uint8_t> bytes, std::string_view source,
+                                        std::string& error);
     static std::optional<WavData> Load(const std::filesystem::path& path, std::string& error);
 };
 
-} // namespace sc
+}  // namespace sc

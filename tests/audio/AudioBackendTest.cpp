@@ -11,8 +11,8 @@ namespace {
 using namespace audiotest;
 
 constexpr int kRate = 44100;
-constexpr double kSilence = 1e-4; // RMS below this is silence
-constexpr std::size_t kSettle = 2646; // 60 ms: OpenAL Soft glides to a new gain over about 50 ms
+constexpr double kSilence = 1e-4;      // RMS below this is silence
+constexpr std::size_t kSettle = 2646;  // 60 ms: OpenAL Soft glides to a new gain over about 50 ms
 
 class LoopbackTest : public ::testing::Test {
 protected:
@@ -111,9 +111,9 @@ TEST_F(LoopbackTest, GlobalPauseSilencesEverythingAndResumeContinues) {
     backend->SetPaused(false);
     const auto resumed = Render(0.2);
     EXPECT_GT(Rms(resumed), 0.05);
-    EXPECT_GT(PowerAt(resumed, 880.0, kRate), 0.01 * PowerAt(resumed, 440.0, kRate)); // both sound now
+    EXPECT_GT(PowerAt(resumed, 880.0, kRate), 0.01 * PowerAt(resumed, 440.0, kRate));  // both sound now
     EXPECT_FALSE(backend->Status(voice).paused);
-    EXPECT_GT(backend->Status(voice).time, pausedAt); // it went on from where it stood
+    EXPECT_GT(backend->Status(voice).time, pausedAt);  // it went on from where it stood
 }
 
 TEST_F(LoopbackTest, OwnPauseHoldsOnlyThatSource) {
@@ -136,7 +136,7 @@ TEST_F(LoopbackTest, MuteSilencesButTheSourceRunsOn) {
     const AudioVoiceStatus st = backend->Status(voice);
     EXPECT_TRUE(st.playing);
     EXPECT_FALSE(st.paused);
-    EXPECT_NEAR(st.time, mutedAt + 0.3, 0.05); // kept its place in the clip
+    EXPECT_NEAR(st.time, mutedAt + 0.3, 0.05);  // kept its place in the clip
 
     state.mute = false;
     Apply();
@@ -165,7 +165,7 @@ TEST_F(LoopbackTest, PlayWhilePlayingRestartsTheClip) {
 }
 
 TEST_F(LoopbackTest, NonLoopingClipEndsAndReportsNotPlaying) {
-    state.clip = "short"; // 0.2 s; at pitch 2 it lasts 0.1 s
+    state.clip = "short";  // 0.2 s; at pitch 2 it lasts 0.1 s
     state.loop = false;
     state.pitch = 2.0f;
     Play();
@@ -263,7 +263,7 @@ TEST_F(LoopbackTest, SpatialSourcesFadeWithDistanceAndFlatOnesDoNot) {
     state.position = {0, 0, 20};
     Apply();
     const double far = Rms(Render(0.2));
-    EXPECT_NEAR(far / near, 0.1, 0.02); // inverse distance: 2 m against 20 m
+    EXPECT_NEAR(far / near, 0.1, 0.02);  // inverse distance: 2 m against 20 m
 
     state.spatial = false;
     Apply();
@@ -287,7 +287,7 @@ TEST_F(LoopbackTest, DestroyedVoiceIdsGoStale) {
     backend->DestroyVoice(voice);
     EXPECT_FALSE(backend->Apply(voice, state).playing);
     EXPECT_LT(Rms(Render(0.1)), kSilence);
-    const auto reused = backend->CreateVoice(); // same slot, new generation
+    const auto reused = backend->CreateVoice();  // same slot, new generation
     EXPECT_NE(reused, voice);
     EXPECT_FALSE(backend->Status(voice).playing);
     EXPECT_EQ(backend->VoiceCount(), 1u);
@@ -313,5 +313,5 @@ TEST(AudioDeviceTest, DefaultOutputOpensOrRunsSilentWithOneWarning) {
     EXPECT_TRUE(backend.Apply(v, s).playing);
 }
 
-} // namespace
-} // namespace sc
+}  // namespace
+}  // namespace sc

@@ -20,14 +20,16 @@ inline WavData Sine(double hz, double seconds, int rate = 44100, double amplitud
     const auto n = static_cast<std::size_t>(std::lround(seconds * rate));
     w.samples.resize(n);
     for (std::size_t i = 0; i < n; ++i)
-        w.samples[i] = static_cast<std::int16_t>(std::lround(amplitude * 32767.0 * std::sin(2.0 * kPi * hz * static_cast<double>(i) / rate)));
+        w.samples[i] = static_cast<std::int16_t>(
+            std::lround(amplitude * 32767.0 * std::sin(2.0 * kPi * hz * static_cast<double>(i) / rate)));
     return w;
 }
 
 // One channel (0 left, 1 right) of interleaved stereo, from frame `skip` on.
 inline std::vector<float> Channel(const std::vector<float>& stereo, int channel, std::size_t skip = 0) {
     std::vector<float> out;
-    for (std::size_t i = skip * 2 + static_cast<std::size_t>(channel); i < stereo.size(); i += 2) out.push_back(stereo[i]);
+    for (std::size_t i = skip * 2 + static_cast<std::size_t>(channel); i < stereo.size(); i += 2)
+        out.push_back(stereo[i]);
     return out;
 }
 
@@ -75,4 +77,4 @@ inline int Warnings(const LogCapture& log) {
     return n;
 }
 
-} // namespace sc::audiotest
+}  // namespace sc::audiotest

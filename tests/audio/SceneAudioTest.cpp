@@ -7,8 +7,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/core/Transform.h"
 #include "frontend/audio/GameAudio.h"
 #include "frontend/audio/SceneAudio.h"
 #include "tests/audio/AudioTestSupport.h"
@@ -19,7 +19,7 @@ namespace {
 using namespace audiotest;
 
 constexpr int kRate = 44100;
-constexpr int kFrame = kRate / 60; // one engine frame at 60 fps
+constexpr int kFrame = kRate / 60;  // one engine frame at 60 fps
 constexpr std::size_t kSettle = 2646;
 
 std::shared_ptr<AudioClip> Tone(const std::string& name, double hz, double seconds) {
@@ -89,7 +89,7 @@ TEST_F(SceneAudioTest, GlobalPauseMuteAndStopSilenceTheSource) {
 
     AudioListener::SetPause(true);
     EXPECT_LT(Rms(Run(0.3)), 1e-4);
-    EXPECT_TRUE(s->isPlaying()); // held, not stopped
+    EXPECT_TRUE(s->isPlaying());  // held, not stopped
     AudioListener::SetPause(false);
     EXPECT_GT(Rms(Run(0.2)), 0.05);
 
@@ -114,7 +114,7 @@ TEST_F(SceneAudioTest, NonLoopingClipEndsWithTheSource) {
     Run(0.25);
     EXPECT_FALSE(s->isPlaying());
     EXPECT_LT(Rms(Run(0.2)), 1e-4);
-    s->Play(); // and again from the start
+    s->Play();  // and again from the start
     EXPECT_GT(Rms(Run(0.1)), 0.05);
 }
 
@@ -142,7 +142,7 @@ TEST_F(SceneAudioTest, OneShotsPlayBesideTheSourceAndEnd) {
     s->PlayOneShot(Tone("shot", 880.0, 0.2), 0.5f);
     const auto shot = Run(0.1);
     EXPECT_NEAR(ZeroCrossingHz(shot, kRate), 880.0, 6.0);
-    EXPECT_EQ(backend->VoiceCount(), 2u); // the source's own voice, idle, and the shot's
+    EXPECT_EQ(backend->VoiceCount(), 2u);  // the source's own voice, idle, and the shot's
     Run(0.3);
     EXPECT_TRUE(s->oneShots().empty());
     EXPECT_EQ(backend->VoiceCount(), 1u);
@@ -155,7 +155,12 @@ TEST_F(SceneAudioTest, ListenerTransformPlacesTheEars) {
     AudioSource* s = Source("Siren", Tone("a440", 440.0, 1.0));
     s->spatialBlend = 1.0f;
     s->Play();
-    struct Case { const char* what; float yaw; Vector3 source; bool leftLouder; };
+    struct Case {
+        const char* what;
+        float yaw;
+        Vector3 source;
+        bool leftLouder;
+    };
     const Case cases[] = {
         {"facing +z, source at +x", 0, {5, 0, 0}, false},
         {"facing +x, source at +z", 90, {0, 0, 5}, true},
@@ -169,8 +174,10 @@ TEST_F(SceneAudioTest, ListenerTransformPlacesTheEars) {
         const auto mix = RunStereo(0.3);
         const double left = Rms(Channel(mix, 0, kSettle));
         const double right = Rms(Channel(mix, 1, kSettle));
-        if (c.leftLouder) EXPECT_GT(left, 1.5 * right);
-        else EXPECT_GT(right, 1.5 * left);
+        if (c.leftLouder)
+            EXPECT_GT(left, 1.5 * right);
+        else
+            EXPECT_GT(right, 1.5 * left);
     }
 }
 
@@ -192,8 +199,8 @@ TEST_F(SceneAudioTest, GeneratedClipsWithTheSameNameStayApart) {
     EXPECT_NEAR(ZeroCrossingHz(Run(0.2), kRate), 880.0, 4.0);
 }
 
-} // namespace
-} // namespace sc
+}  // namespace
+}  // namespace sc
 
 namespace sc {
 namespace {
@@ -216,7 +223,7 @@ TEST(GameAudioTest, ShippedSirenClipPlaysThroughTheEngine) {
     s->Play();
 
     std::vector<float> all, part;
-    for (int f = 0; f < 36; ++f) { // 0.6 s: the high tone of the hi-lo
+    for (int f = 0; f < 36; ++f) {  // 0.6 s: the high tone of the hi-lo
         engine.Frame(1.0f / 60.0f);
         audio.Backend().Device().Render(part, kFrame);
         all.insert(all.end(), part.begin(), part.end());
@@ -227,5 +234,5 @@ TEST(GameAudioTest, ShippedSirenClipPlaysThroughTheEngine) {
     Log::SetConsole(true);
 }
 
-} // namespace
-} // namespace sc
+}  // namespace
+}  // namespace sc

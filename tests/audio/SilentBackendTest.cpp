@@ -26,7 +26,11 @@ protected:
 };
 
 TEST_F(SilentTest, NonLoopingClipEndsAfterItsLengthOverPitch) {
-    struct Case { float pitch; double stillPlayingAt; double endedBy; };
+    struct Case {
+        float pitch;
+        double stillPlayingAt;
+        double endedBy;
+    };
     for (const Case c : {Case{1.0f, 0.45, 0.55}, Case{2.0f, 0.2, 0.3}, Case{0.5f, 0.95, 1.05}}) {
         SCOPED_TRACE(c.pitch);
         state.pitch = c.pitch;
@@ -36,7 +40,7 @@ TEST_F(SilentTest, NonLoopingClipEndsAfterItsLengthOverPitch) {
         EXPECT_TRUE(backend.Status(voice).playing);
         backend.Update(c.endedBy - c.stillPlayingAt);
         EXPECT_FALSE(backend.Status(voice).playing);
-        EXPECT_FALSE(backend.Apply(voice, state).playing); // no restart without a new Play()
+        EXPECT_FALSE(backend.Apply(voice, state).playing);  // no restart without a new Play()
     }
 }
 
@@ -73,7 +77,7 @@ TEST_F(SilentTest, ShippedClipsLoadForTheirLengths) {
     state.clip = "sounds/click.wav";
     ++state.playSerial;
     EXPECT_TRUE(backend.Apply(voice, state).playing);
-    backend.Update(0.1); // the click is 60 ms long
+    backend.Update(0.1);  // the click is 60 ms long
     EXPECT_FALSE(backend.Status(voice).playing);
     // Bare names find the clip under sounds/ too.
     state.clip = "siren_wail";
@@ -83,5 +87,5 @@ TEST_F(SilentTest, ShippedClipsLoadForTheirLengths) {
     EXPECT_EQ(backend.Clips().LoadedCount(), 3u);
 }
 
-} // namespace
-} // namespace sc
+}  // namespace
+}  // namespace sc

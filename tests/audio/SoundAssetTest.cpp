@@ -79,5 +79,5 @@ TEST(SoundAssetTest, EveryListedClipIsCleanAndLoopsJoin) {
     }
 }
 
-} // namespace
-} // namespace sc
+}  // namespace
+}  // namespace sc

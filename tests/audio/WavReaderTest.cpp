@@ -1,13 +1,12 @@
 // WAV files as the game meets them: our own clips, other tools' variants, and damaged files.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "frontend/audio/WavReader.h"
 
@@ -16,26 +15,58 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void Put16(Bytes& b, unsigned v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); }
-void Put32(Bytes& b, std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF); }
-void Tag(Bytes& b, const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i])); }
+void Put16(Bytes& b, unsigned v) {
+    b.push_back(v & 0xFF);
+    b.push_back((v >> 8) & 0xFF);
+}
+void Put32(Bytes& b, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF);
+}
+void Tag(Bytes& b, const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
+}
 
 struct Spec {
     unsigned tag = 1, channels = 1, rate = 22050, bits = 16;
-    int blockAlign = -1;      // -1: the right one
+    int blockAlign = -1;  // -1: the right one
     bool extensible = false;
     Bytes data;
-    Bytes extraChunk;         // placed between fmt and data
+    Bytes extraChunk;  // placed between fmt and data
 
-    Spec& Tag(unsigned v) { tag = v; return *this; }
-    Spec& Channels(unsigned v) { channels = v; return *this; }
-    Spec& Rate(unsigned v) { rate = v; return *this; }
-    Spec& Bits(unsigned v) { bits = v; return *this; }
-    Spec& Align(int v) { blockAlign = v; return *this; }
-    Spec& Extensible() { extensible = true; return *this; }
-    Spec& Extra(Bytes v) { extraChunk = std::move(v); return *this; }
+    Spec& Tag(unsigned v) {
+        tag = v;
+        return *this;
+    }
+    Spec& Channels(unsigned v) {
+        channels = v;
+        return *this;
+    }
+    Spec& Rate(unsigned v) {
+        rate = v;
+        return *this;
+    }
+    Spec& Bits(unsigned v) {
+        bits = v;
+        return *this;
+    }
+    Spec& Align(int v) {
+        blockAlign = v;
+        return *this;
+    }
+    Spec& Extensible() {
+        extensible = true;
+        return *this;
+    }
+    Spec& Extra(Bytes v) {
+        extraChunk = std::move(v);
+        return *this;
+    }
 };
-Spec Pcm(Bytes data) { Spec s; s.data = std::move(data); return s; }
+Spec Pcm(Bytes data) {
+    Spec s;
+    s.data = std::move(data);
+    return s;
+}
 
 Bytes Make(const Spec& s) {
     Bytes fmt;
@@ -50,13 +81,14 @@ Bytes Make(const Spec& s) {
         Put16(fmt, 22);
         Put16(fmt, s.bits);
         Put32(fmt, s.channels == 2 ? 3 : 4);
-        Put16(fmt, s.tag); // sub-format GUID starts with the plain tag
-        const std::uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        Put16(fmt, s.tag);  // sub-format GUID starts with the plain tag
+        const std::uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                       0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         fmt.insert(fmt.end(), rest, rest + 14);
     }
     Bytes b;
     Tag(b, "RIFF");
-    Put32(b, 0); // patched below
+    Put32(b, 0);  // patched below
     Tag(b, "WAVE");
     Tag(b, "fmt ");
     Put32(b, static_cast<std::uint32_t>(fmt.size()));
@@ -73,14 +105,28 @@ Bytes Make(const Spec& s) {
 std::optional<WavData> Parse(const Bytes& b, std::string& error) { return WavReader::Parse(b, "test.wav", error); }
 
 TEST(WavReaderTest, ReadsEveryEncodingTheGameAccepts) {
-    Bytes s16;  Put16(s16, 0x7FFF); Put16(s16, 0x8000); Put16(s16, 0x0100);
+    Bytes s16;
+    Put16(s16, 0x7FFF);
+    Put16(s16, 0x8000);
+    Put16(s16, 0x0100);
     Bytes u8 = {0xFF, 0x00, 0x80};
-    Bytes s24 = {0x00, 0xFF, 0x7F, 0x00, 0x00, 0x80}; // max, min (stereo: one frame)
-    Bytes s32;  Put32(s32, 0x40000000u); Put32(s32, 0xC0000000u);
+    Bytes s24 = {0x00, 0xFF, 0x7F, 0x00, 0x00, 0x80};  // max, min (stereo: one frame)
+    Bytes s32;
+    Put32(s32, 0x40000000u);
+    Put32(s32, 0xC0000000u);
     Bytes f32;
-    for (float v : {0.5f, -2.0f, NAN}) { std::uint32_t u; std::memcpy(&u, &v, 4); Put32(f32, u); }
+    for (float v : {0.5f, -2.0f, NAN}) {
+        std::uint32_t u;
+        std::memcpy(&u, &v, 4);
+        Put32(f32, u);
+    }
 
-    struct Case { const char* what; Spec spec; int channels; std::vector<std::int16_t> samples; };
+    struct Case {
+        const char* what;
+        Spec spec;
+        int channels;
+        std::vector<std::int16_t> samples;
+    };
     const Case cases[] = {
         {"16-bit mono", Pcm(s16), 1, {32767, -32768, 256}},
         {"8-bit unsigned", Pcm(u8).Bits(8), 1, {127 * 256, -128 * 256, 0}},
@@ -88,8 +134,10 @@ TEST(WavReaderTest, ReadsEveryEncodingTheGameAccepts) {
         {"32-bit integer", Pcm(s32).Bits(32), 1, {16384, -16384}},
         {"32-bit float, clamped, NaN as 0", Pcm(f32).Tag(3).Bits(32), 1, {16384, -32767, 0}},
         {"extensible 16-bit", Pcm(s16).Extensible(), 1, {32767, -32768, 256}},
-        {"odd-sized chunk before data is padded", Pcm(s16).Extra({'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0}),
-         1, {32767, -32768, 256}},
+        {"odd-sized chunk before data is padded",
+         Pcm(s16).Extra({'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0}),
+         1,
+         {32767, -32768, 256}},
         {"torn last frame dropped", Pcm(Bytes{1, 0, 2, 0, 3}).Channels(2), 2, {1, 2}},
     };
     for (const Case& c : cases) {
@@ -110,19 +158,32 @@ TEST(WavReaderTest, DamagedFilesGiveOneClearMessage) {
     const Bytes valid = Make(Pcm(good));
 
     Bytes truncated = valid;
-    truncated.resize(truncated.size() - 3); // data chunk now claims more than is there
+    truncated.resize(truncated.size() - 3);  // data chunk now claims more than is there
     Bytes noData(valid.begin(), valid.begin() + 36);
     Bytes noFmt;
-    Tag(noFmt, "RIFF"); Put32(noFmt, 12); Tag(noFmt, "WAVE"); Tag(noFmt, "data"); Put32(noFmt, 0);
+    Tag(noFmt, "RIFF");
+    Put32(noFmt, 12);
+    Tag(noFmt, "WAVE");
+    Tag(noFmt, "data");
+    Put32(noFmt, 0);
     Bytes hugeChunk = valid;
     const std::uint32_t huge = 0xFFFFFFF0u;
-    std::memcpy(hugeChunk.data() + 16, &huge, 4); // fmt chunk size
+    std::memcpy(hugeChunk.data() + 16, &huge, 4);  // fmt chunk size
     Bytes shortFmt;
-    Tag(shortFmt, "RIFF"); Put32(shortFmt, 20); Tag(shortFmt, "WAVE"); Tag(shortFmt, "fmt "); Put32(shortFmt, 4); Put32(shortFmt, 0);
+    Tag(shortFmt, "RIFF");
+    Put32(shortFmt, 20);
+    Tag(shortFmt, "WAVE");
+    Tag(shortFmt, "fmt ");
+    Put32(shortFmt, 4);
+    Put32(shortFmt, 0);
     Bytes notWave = valid;
     std::memcpy(notWave.data() + 8, "AVI ", 4);
 
-    struct Case { const char* what; Bytes bytes; const char* message; };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* message;
+    };
     const Case cases[] = {
         {"empty", {}, "too short"},
         {"text file", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}, "not a RIFF/WAVE"},
@@ -173,7 +234,7 @@ TEST(WavReaderTest, MissingAndUnreadableFilesAreErrorsNotCrashes) {
     std::ofstream(garbage, std::ios::binary) << "RIFF\x10\x00\x00\x00WAVEjunk";
     EXPECT_FALSE(WavReader::Load(garbage, error));
     EXPECT_NE(error.find("garbage.wav: "), std::string::npos) << error;
-    EXPECT_FALSE(WavReader::Load(dir, error)); // a folder is not a clip
+    EXPECT_FALSE(WavReader::Load(dir, error));  // a folder is not a clip
     std::filesystem::remove_all(dir);
 }
 
@@ -193,5 +254,5 @@ TEST(WavReaderTest, EveryShippedClipIsMono22kPcm) {
     EXPECT_GE(count, 20);
 }
 
-} // namespace
-} // namespace sc
+}  // namespace
+}  // namespace sc

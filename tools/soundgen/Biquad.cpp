@@ -7,13 +7,15 @@
 
 namespace sc::soundgen {
 namespace {
-struct Coeffs { double w, cw, alpha; };
+struct Coeffs {
+    double w, cw, alpha;
+};
 Coeffs Prepare(double hz, double q) {
     hz = std::clamp(hz, 10.0, kRate * 0.49);
     const double w = kTwoPi * hz / kRate;
     return {w, std::cos(w), std::sin(w) / (2.0 * std::max(q, 0.05))};
 }
-} // namespace
+}  // namespace
 
 Biquad Biquad::LowPass(double hz, double q) {
     const Coeffs c = Prepare(hz, q);
@@ -60,4 +62,4 @@ double Biquad::Process(double x) {
     return y;
 }
 
-} // namespace sc::soundgen
+}  // namespace sc::soundgen

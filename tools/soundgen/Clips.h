@@ -9,9 +9,9 @@
 namespace sc::soundgen {
 
 struct ClipRecipe {
-    std::string name;    // file name without ".wav"
-    std::string purpose; // one line for assets/sounds/README.md
-    bool loop;           // made to repeat without a seam
+    std::string name;     // file name without ".wav"
+    std::string purpose;  // one line for assets/sounds/README.md
+    bool loop;            // made to repeat without a seam
     Samples (*make)();
 };
 
@@ -48,4 +48,4 @@ Samples MakeSirenYelp();
 Samples MakeSirenHiLo();
 Samples MakeHelicopter();
 
-} // namespace sc::soundgen
+}  // namespace sc::soundgen

@@ -39,6 +39,7 @@ Samples Thump(double fromHz, double toHz, double drop, double decay, double seco
         phase += kTwoPi * (toHz + (fromHz - toHz) * ExpDecay(t, drop)) / kRate;
         out[i] = std::sin(phase) * ExpDecay(t, decay);
     }
+    FadeEdges(out, 0.0, std::min(0.03, seconds * 0.3));
     return out;
 }
 
@@ -56,6 +57,7 @@ Samples Ping(double hz, double decay, double seconds) {
         }
         out[i] = v;
     }
+    FadeEdges(out, 0.0, std::min(0.03, seconds * 0.3));
     return out;
 }
 
@@ -98,7 +100,7 @@ Samples Shot(std::uint64_t seed, double size, double crack, double tailSeconds) 
     return out;
 }
 
-} // namespace
+}  // namespace
 
 Samples MakeClick() {
     Samples out(Frames(0.06), 0.0);
@@ -166,7 +168,7 @@ Samples MakeReload() {
         const double t = static_cast<double>(i) / kRate;
         slide[i] *= std::sin(kPi * t / 0.18) * 0.5;
     }
-    AddAt(out, Frames(0.22), slide, 0.5);                         // magazine drawn out
+    AddAt(out, Frames(0.22), slide, 0.5);                       // magazine drawn out
     AddAt(out, Frames(0.52), MechClick(52, 1900.0, 1.4), 1.0);  // new magazine seated
     AddAt(out, Frames(0.75), MechClick(53, 2900.0, 0.8), 0.8);  // slide pulled
     AddAt(out, Frames(0.83), MechClick(54, 2600.0, 1.2), 0.9);  // and let go
@@ -205,7 +207,7 @@ Samples MakeCollision() {
     Samples hit = SweptNoise(70, 0.6, 3000.0, 400.0, 0.05, 0.8);
     Shape(hit, 0.08);
     AddAt(out, 0, hit, 1.0);
-    AddAt(out, Frames(0.005), Ping(410.0, 0.12, 0.5), 0.25); // body panel
+    AddAt(out, Frames(0.005), Ping(410.0, 0.12, 0.5), 0.25);  // body panel
     AddAt(out, Frames(0.07), MechClick(71, 1700.0, 1.0), 0.3);
     FadeEdges(out, 0.001, 0.05);
     Normalize(out, 0.9);
@@ -243,10 +245,10 @@ Samples MakeCrash() {
 Samples MakeGearClick() {
     Samples out(Frames(0.15), 0.0);
     AddAt(out, 0, MechClick(90, 1400.0, 1.6), 1.0);
-    AddAt(out, 0, Thump(180.0, 90.0, 0.01, 0.03, 0.15), 0.5); // the box clunks into gear
+    AddAt(out, 0, Thump(180.0, 90.0, 0.01, 0.03, 0.15), 0.5);  // the box clunks into gear
     FadeEdges(out, 0.001, 0.02);
     Normalize(out, 0.75);
     return out;
 }
 
-} // namespace sc::soundgen
+}  // namespace sc::soundgen

@@ -21,8 +21,7 @@ Samples Pad(const std::vector<int>& notes, double seconds, double brightness) {
             const double hz = MidiHz(note + cents / 100.0);
             for (std::size_t i = 0; i < out.size(); ++i) {
                 const double t = static_cast<double>(i) / kRate;
-                out[i] += Harmonics(kTwoPi * hz * t, hz, amps) *
-                          Adsr(t, seconds, 0.35, 0.6, 0.75, release) * 0.5;
+                out[i] += Harmonics(kTwoPi * hz * t, hz, amps) * Adsr(t, seconds, 0.35, 0.6, 0.75, release) * 0.5;
             }
         }
     }
@@ -40,6 +39,7 @@ Samples Bell(int note, double seconds) {
         if (hz * 3.01 < kRate * 0.45) v += 0.15 * std::sin(3.01 * p) * ExpDecay(t, seconds * 0.07);
         out[i] = v * std::min(1.0, t / 0.003);
     }
+    FadeEdges(out, 0.0, std::min(0.05, seconds * 0.3));  // ring out to zero, not to a click
     return out;
 }
 
@@ -51,8 +51,7 @@ Samples Bass(int note, double seconds, double bite) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double p = kTwoPi * hz * t;
-        out[i] = (0.7 * std::sin(p) + 0.5 * Harmonics(p, hz, amps)) *
-                 Adsr(t, seconds, 0.006, 0.15, 0.6, release);
+        out[i] = (0.7 * std::sin(p) + 0.5 * Harmonics(p, hz, amps)) * Adsr(t, seconds, 0.012, 0.15, 0.6, release);
     }
     return out;
 }
@@ -100,8 +99,10 @@ Samples Kick(double weight) {
         const double t = static_cast<double>(i) / kRate;
         const double hz = 45.0 + 95.0 * ExpDecay(t, 0.03);
         phase += kTwoPi * hz / kRate;
-        out[i] = std::sin(phase) * ExpDecay(t, 0.09 + 0.08 * weight) + rng.Bipolar() * 0.3 * ExpDecay(t, 0.002);
+        const double beater = rng.Bipolar() * 0.35 * weight * ExpDecay(t, 0.002);
+        out[i] = std::sin(phase) * ExpDecay(t, 0.09 + 0.08 * weight) + beater;
     }
+    FadeEdges(out, 0.0, 0.05);
     return out;
 }
 
@@ -114,6 +115,7 @@ Samples Snare(std::uint64_t seed, double tone) {
         const double t = static_cast<double>(i) / kRate;
         noise[i] = noise[i] * 1.6 * ExpDecay(t, 0.07) + tone * std::sin(kTwoPi * 185.0 * t) * ExpDecay(t, 0.04);
     }
+    FadeEdges(noise, 0.0, 0.03);
     return noise;
 }
 
@@ -130,7 +132,8 @@ Samples Hat(std::uint64_t seed, double decay) {
 
 class Song {
 public:
-    Song(int framesPerBeat, int bars) : beat_(framesPerBeat), loop_(static_cast<std::size_t>(framesPerBeat) * 4 * bars, 0.0) {}
+    Song(int framesPerBeat, int bars)
+        : beat_(framesPerBeat), loop_(static_cast<std::size_t>(framesPerBeat) * 4 * bars, 0.0) {}
     std::size_t At(double bar, double beat) const {
         return static_cast<std::size_t>(std::lround((bar * 4.0 + beat) * beat_));
     }
@@ -149,14 +152,20 @@ private:
     Samples loop_;
 };
 
-} // namespace
+}  // namespace
 
 Samples MakeMenuMusic() {
     // A minor at 105 beats a minute: 12600 frames a beat, eight bars.
     Song song(12600, 8);
     const std::array<std::vector<int>, 8> chords = {{
-        {57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62},
-        {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {56, 59, 64},
+        {57, 60, 64},
+        {53, 57, 60},
+        {55, 60, 64},
+        {55, 59, 62},
+        {57, 60, 64},
+        {53, 57, 60},
+        {55, 59, 62},
+        {56, 59, 64},
     }};
     const std::array<int, 8> roots = {45, 41, 48, 43, 45, 41, 43, 40};
     Samples pads, arps, bass, drums, melody;
@@ -165,7 +174,8 @@ Samples MakeMenuMusic() {
         song.Add(bass, bar, 0, Bass(roots[bar], song.Beats(1.8), 0.3), 0.55);
         song.Add(bass, bar, 2, Bass(roots[bar] + (bar % 2 ? 7 : 0), song.Beats(1.8), 0.3), 0.45);
         const auto& c = chords[bar];
-        const std::array<int, 8> arp = {c[0] + 12, c[1] + 12, c[2] + 12, c[0] + 24, c[2] + 12, c[1] + 12, c[2] + 12, c[1] + 12};
+        const std::array<int, 8> arp = {c[0] + 12, c[1] + 12, c[2] + 12, c[0] + 24,
+                                        c[2] + 12, c[1] + 12, c[2] + 12, c[1] + 12};
         for (int step = 0; step < 8; ++step)
             song.Add(arps, bar, step * 0.5, Bell(arp[step], 0.9), step % 2 ? 0.16 : 0.22);
         song.Add(drums, bar, 0, Kick(0.3), 0.55);
@@ -173,15 +183,17 @@ Samples MakeMenuMusic() {
         song.Add(drums, bar, 1, Snare(100 + bar, 0.2), 0.12);
         song.Add(drums, bar, 3, Snare(200 + bar, 0.2), 0.14);
         for (int step = 0; step < 8; ++step)
-            song.Add(drums, bar, step * 0.5, Hat(300 + bar * 8 + step, step % 2 ? 0.03 : 0.015), step % 2 ? 0.09 : 0.05);
+            song.Add(drums, bar, step * 0.5, Hat(300 + bar * 8 + step, step % 2 ? 0.03 : 0.015),
+                     step % 2 ? 0.09 : 0.05);
     }
     // The tune sits on the second half: bars 5 to 8, and leans back into bar 1.
-    struct Note { double bar, beat, beats; int midi; };
+    struct Note {
+        double bar, beat, beats;
+        int midi;
+    };
     const Note tune[] = {
-        {4, 0, 1, 72}, {4, 1, 1, 74}, {4, 2, 2, 76},
-        {5, 0, 1.5, 77}, {5, 1.5, 0.5, 76}, {5, 2, 2, 72},
-        {6, 0, 1, 74}, {6, 1, 1, 71}, {6, 2, 2, 67},
-        {7, 0, 2, 68}, {7, 2, 1, 71}, {7, 3, 1, 74},
+        {4, 0, 1, 72}, {4, 1, 1, 74}, {4, 2, 2, 76}, {5, 0, 1.5, 77}, {5, 1.5, 0.5, 76}, {5, 2, 2, 72},
+        {6, 0, 1, 74}, {6, 1, 1, 71}, {6, 2, 2, 67}, {7, 0, 2, 68},   {7, 2, 1, 71},     {7, 3, 1, 74},
     };
     for (const Note& n : tune) song.Add(melody, n.bar, n.beat, Lead(n.midi, song.Beats(n.beats * 0.92)), 0.2);
     EchoLoop(arps, 12600 * 3 / 2, 0.35, 0.5);
@@ -201,8 +213,14 @@ Samples MakeGameplayMusic() {
     // D minor at 126 beats a minute: 10500 frames a beat, eight bars of driving eighths.
     Song song(10500, 8);
     const std::array<std::vector<int>, 8> chords = {{
-        {62, 65, 69}, {62, 65, 70}, {64, 67, 72}, {64, 69, 73},
-        {62, 65, 69}, {62, 65, 70}, {62, 67, 70}, {64, 69, 73},
+        {62, 65, 69},
+        {62, 65, 70},
+        {64, 67, 72},
+        {64, 69, 73},
+        {62, 65, 69},
+        {62, 65, 70},
+        {62, 67, 70},
+        {64, 69, 73},
     }};
     const std::array<int, 8> roots = {38, 34, 36, 33, 38, 34, 31, 33};
     const std::array<int, 8> bassSteps = {0, 0, 12, 0, 0, 12, 7, 12};
@@ -221,14 +239,19 @@ Samples MakeGameplayMusic() {
             const bool off = step % 4 == 2;
             song.Add(drums, bar, step * 0.25, Hat(600 + bar * 16 + step, off ? 0.06 : 0.015), off ? 0.18 : 0.08);
         }
-        if (bar == 7) // a fill that throws the loop back to its start
-            for (int step = 0; step < 4; ++step) song.Add(drums, bar, 3 + step * 0.25, Snare(700 + step, 0.6), 0.2 + 0.06 * step);
+        if (bar == 7)  // a fill that throws the loop back to its start
+            for (int step = 0; step < 4; ++step)
+                song.Add(drums, bar, 3 + step * 0.25, Snare(700 + step, 0.6), 0.2 + 0.06 * step);
     }
     const std::array<std::array<int, 8>, 8> riffs = {{
-        {69, 0, 74, 0, 77, 76, 74, 0}, {70, 0, 74, 0, 77, 76, 74, 72},
-        {72, 0, 76, 0, 79, 77, 76, 0}, {73, 0, 76, 0, 81, 0, 79, 76},
-        {69, 0, 74, 0, 77, 76, 74, 0}, {70, 0, 74, 0, 77, 76, 74, 72},
-        {70, 0, 74, 0, 79, 77, 74, 0}, {73, 0, 76, 0, 81, 79, 76, 73},
+        {69, 0, 74, 0, 77, 76, 74, 0},
+        {70, 0, 74, 0, 77, 76, 74, 72},
+        {72, 0, 76, 0, 79, 77, 76, 0},
+        {73, 0, 76, 0, 81, 0, 79, 76},
+        {69, 0, 74, 0, 77, 76, 74, 0},
+        {70, 0, 74, 0, 77, 76, 74, 72},
+        {70, 0, 74, 0, 79, 77, 74, 0},
+        {73, 0, 76, 0, 81, 79, 76, 73},
     }};
     for (int bar = 0; bar < 8; ++bar) {
         for (int step = 0; step < 8; ++step) {
@@ -287,4 +310,4 @@ Samples MakeLoseSting() {
     return out;
 }
 
-} // namespace sc::soundgen
+}  // namespace sc::soundgen

@@ -15,12 +15,12 @@ public:
         state_ ^= state_ >> 27;
         return state_ * 2685821657736338717ull;
     }
-    double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); } // [0,1)
-    double Bipolar() { return Unit() * 2.0 - 1.0; }                                          // [-1,1)
+    double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }  // [0,1)
+    double Bipolar() { return Unit() * 2.0 - 1.0; }                                           // [-1,1)
     double Range(double lo, double hi) { return lo + (hi - lo) * Unit(); }
 
 private:
     std::uint64_t state_;
 };
 
-} // namespace sc::soundgen
+}  // namespace sc::soundgen

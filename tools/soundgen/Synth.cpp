@@ -118,4 +118,4 @@ void Normalize(Samples& s, double peak) {
     for (double& x : s) x *= g;
 }
 
-} // namespace sc::soundgen
+}  // namespace sc::soundgen

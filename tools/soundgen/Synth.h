@@ -24,15 +24,15 @@ inline std::size_t Frames(double seconds) { return static_cast<std::size_t>(std:
 inline double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
 // Envelope shapes; t in seconds from the note start.
-double ExpDecay(double t, double seconds);                 // 1 at t=0, e^-1 after `seconds`
+double ExpDecay(double t, double seconds);  // 1 at t=0, e^-1 after `seconds`
 double Adsr(double t, double length, double attack, double decay, double sustain, double release);
-double SmoothStep(double x);                               // 0..1 clamp with an eased curve
+double SmoothStep(double x);  // 0..1 clamp with an eased curve
 
 // Sum of harmonics k = 1.. of amplitude amps[k-1] at phase `phase` (radians), skipping those above
 // the Nyquist guard for fundamental `hz`; keeps bright tones from aliasing at 22 kHz.
 double Harmonics(double phase, double hz, const std::vector<double>& amps);
-std::vector<double> SawAmps(int count, double tilt = 1.0);    // 1/k^tilt
-std::vector<double> SquareAmps(int count, double tilt = 1.0); // odd harmonics only
+std::vector<double> SawAmps(int count, double tilt = 1.0);     // 1/k^tilt
+std::vector<double> SquareAmps(int count, double tilt = 1.0);  // odd harmonics only
 
 // Adds `part` into `loop` starting at `start`, wrapping past the end: note tails ring into the
 // loop's beginning, so the loop joins without a click.
@@ -59,4 +59,4 @@ void Normalize(Samples& s, double peak);
 // Soft saturation, for grit on engines and sirens.
 inline double SoftClip(double x) { return std::tanh(x); }
 
-} // namespace sc::soundgen
+}  // namespace sc::soundgen

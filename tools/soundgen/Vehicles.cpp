@@ -38,20 +38,22 @@ Samples Flutter(std::uint64_t seed, std::size_t frames, std::size_t step, double
     return out;
 }
 
-struct Formant { double hz, decay, gain; };
+struct Formant {
+    double hz, decay, gain;
+};
 
 struct EngineRecipe {
     std::uint64_t seed;
-    int period;                   // frames per engine cycle: the loop's fundamental
-    int cycles;                   // cycles in the loop
-    std::vector<double> firing;   // firing points within a cycle (0..1) and their strengths below
+    int period;                  // frames per engine cycle: the loop's fundamental
+    int cycles;                  // cycles in the loop
+    std::vector<double> firing;  // firing points within a cycle (0..1) and their strengths below
     std::vector<double> strength;
     std::vector<Formant> formants;
-    double jitter;                // cycle-to-cycle roughness
-    double hum;                   // steady harmonic bed under the pulses
-    double rasp;                  // combustion noise
+    double jitter;  // cycle-to-cycle roughness
+    double hum;     // steady harmonic bed under the pulses
+    double rasp;    // combustion noise
     double lowPassHz;
-    double drive;                 // saturation
+    double drive;  // saturation
 };
 
 Samples Engine(const EngineRecipe& r) {
@@ -66,8 +68,9 @@ Samples Engine(const EngineRecipe& r) {
         for (std::size_t k = 0; k < r.firing.size(); ++k) {
             const double amp = r.strength[k] * (1.0 + r.jitter * rng.Bipolar());
             const double shift = r.jitter * 0.08 * rng.Bipolar();
-            const auto start = static_cast<std::size_t>(
-                std::lround((c + r.firing[k] + shift) * r.period + static_cast<double>(n))) % n;
+            const auto start =
+                static_cast<std::size_t>(std::lround((c + r.firing[k] + shift) * r.period + static_cast<double>(n))) %
+                n;
             Samples pulse(pulseLen);
             Samples env(pulseLen);
             for (std::size_t i = 0; i < pulseLen; ++i) {
@@ -93,7 +96,7 @@ Samples Engine(const EngineRecipe& r) {
     LoopFilter(out, Biquad::HighPass(25.0, 0.7));
     Normalize(out, 1.0);
     for (double& x : out) x = SoftClip(x * r.drive);
-    LoopFilter(out, Biquad::HighPass(25.0, 0.7)); // the clipper is not symmetric: drop its offset
+    LoopFilter(out, Biquad::HighPass(25.0, 0.7));  // the clipper is not symmetric: drop its offset
     Normalize(out, 0.8);
     return out;
 }
@@ -102,40 +105,65 @@ Samples Engine(const EngineRecipe& r) {
 Samples SirenVoice(const std::vector<double>& phase) {
     Samples out(phase.size());
     for (std::size_t i = 0; i < phase.size(); ++i)
-        out[i] = std::tanh(2.2 * std::sin(phase[i])) + 0.12 * std::sin(2.0 * phase[i]) + 0.05 * std::sin(3.0 * phase[i]);
+        out[i] =
+            std::tanh(2.2 * std::sin(phase[i])) + 0.12 * std::sin(2.0 * phase[i]) + 0.05 * std::sin(3.0 * phase[i]);
     LoopFilter(out, Biquad::LowPass(5200.0, 0.7));
     LoopFilter(out, Biquad::HighPass(300.0, 0.7));
     Normalize(out, 0.8);
     return out;
 }
 
-} // namespace
+}  // namespace
 
 Samples MakeEngineIdle() {
     // A big twin at idle: 45 Hz, uneven firing, lumpy and dark.
-    return Engine({101, 490, 45, {0.0, 0.42}, {1.0, 0.7},
+    return Engine({101,
+                   490,
+                   45,
+                   {0.0, 0.42},
+                   {1.0, 0.7},
                    {{95.0, 0.012, 1.0}, {240.0, 0.006, 0.6}, {610.0, 0.003, 0.25}},
-                   0.18, 0.05, 0.25, 1600.0, 1.6});
+                   0.18,
+                   0.05,
+                   0.25,
+                   1600.0,
+                   1.6});
 }
 
 Samples MakeEngineLow() {
     // Pulling at low revs: 70 Hz, even firing, fuller.
-    return Engine({102, 315, 70, {0.0, 0.5}, {1.0, 0.85},
+    return Engine({102,
+                   315,
+                   70,
+                   {0.0, 0.5},
+                   {1.0, 0.85},
                    {{140.0, 0.008, 1.0}, {380.0, 0.005, 0.7}, {900.0, 0.002, 0.35}},
-                   0.08, 0.12, 0.35, 3000.0, 2.0});
+                   0.08,
+                   0.12,
+                   0.35,
+                   3000.0,
+                   2.0});
 }
 
 Samples MakeEngineHigh() {
     // Near the shift point: 110 Hz, bright and raspy.
-    return Engine({103, 200, 110, {0.0, 0.5}, {1.0, 0.95},
+    return Engine({103,
+                   200,
+                   110,
+                   {0.0, 0.5},
+                   {1.0, 0.95},
                    {{220.0, 0.005, 1.0}, {640.0, 0.003, 0.8}, {1500.0, 0.0015, 0.45}},
-                   0.05, 0.2, 0.6, 5500.0, 2.6});
+                   0.05,
+                   0.2,
+                   0.6,
+                   5500.0,
+                   2.6});
 }
 
 Samples MakeBoost() {
     const std::size_t n = Frames(2.0);
     Samples roar = LoopNoise(110, n);
-    LoopFilter(roar, Biquad::BandPass(700.0, 0.6));
+    LoopFilter(roar, Biquad::BandPass(550.0, 0.6));
     Samples hiss = LoopNoise(111, n);
     LoopFilter(hiss, Biquad::HighPass(4200.0, 0.7));
     const auto whine = LoopPhase(n, [](double t) { return 1320.0 + 25.0 * std::sin(kTwoPi * 1.5 * t); });
@@ -143,8 +171,9 @@ Samples MakeBoost() {
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double flutter = 1.0 + 0.12 * std::sin(kTwoPi * 7.0 * t);
-        out[i] = roar[i] * 1.4 * flutter + hiss[i] * 0.5 + 0.12 * std::sin(whine[i]) + 0.04 * std::sin(2.0 * whine[i]);
+        out[i] = roar[i] * 1.6 * flutter + hiss[i] * 0.12 + 0.1 * std::sin(whine[i]) + 0.03 * std::sin(2.0 * whine[i]);
     }
+    LoopFilter(out, Biquad::LowPass(6000.0, 0.7));
     Normalize(out, 0.75);
     return out;
 }
@@ -266,4 +295,4 @@ Samples MakeHelicopter() {
     return out;
 }
 
-} // namespace sc::soundgen
+}  // namespace sc::soundgen

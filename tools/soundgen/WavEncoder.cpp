@@ -15,7 +15,7 @@ void Put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
 void PutTag(std::vector<std::uint8_t>& b, const char* tag) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
 }
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> WavEncoder::Encode(const Samples& samples, int sampleRate) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
@@ -26,8 +26,8 @@ std::vector<std::uint8_t> WavEncoder::Encode(const Samples& samples, int sampleR
     PutTag(b, "WAVE");
     PutTag(b, "fmt ");
     Put32(b, 16);
-    Put16(b, 1); // PCM
-    Put16(b, 1); // mono
+    Put16(b, 1);  // PCM
+    Put16(b, 1);  // mono
     Put32(b, static_cast<std::uint32_t>(sampleRate));
     Put32(b, static_cast<std::uint32_t>(sampleRate) * 2);
     Put16(b, 2);
@@ -41,4 +41,4 @@ std::vector<std::uint8_t> WavEncoder::Encode(const Samples& samples, int sampleR
     return b;
 }
 
-} // namespace sc::soundgen
+}  // namespace sc::soundgen

@@ -15,4 +15,4 @@ public:
     static std::vector<std::uint8_t> Encode(const Samples& samples, int sampleRate);
 };
 
-} // namespace sc::soundgen
+}  // namespace sc::soundgen

@@ -67,14 +67,16 @@ bool WriteFile(const fs::path& p, const void* data, std::size_t size) {
     return !ec;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     bool check = false;
     std::string dir;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--check") == 0) check = true;
-        else dir = argv[i];
+        if (std::strcmp(argv[i], "--check") == 0)
+            check = true;
+        else
+            dir = argv[i];
     }
     if (dir.empty()) {
         std::fprintf(stderr, "usage: tools_soundgen [--check] DIR\n");
@@ -99,7 +101,8 @@ int main(int argc, char** argv) {
             bool ok = false;
             const auto have = ReadFile(fs::path(dir) / (r.recipe->name + ".wav"), ok);
             if (!ok || have != r.wav) {
-                std::fprintf(stderr, "soundgen: %s.wav is %s\n", r.recipe->name.c_str(), ok ? "out of date" : "missing");
+                std::fprintf(stderr, "soundgen: %s.wav is %s\n", r.recipe->name.c_str(),
+                             ok ? "out of date" : "missing");
                 ++bad;
             }
         }
@@ -127,7 +130,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         total += r.wav.size();
-        std::printf("%-16s %6.2f s %8zu bytes%s\n", r.recipe->name.c_str(), r.seconds, r.wav.size(), r.recipe->loop ? "  loop" : "");
+        std::printf("%-16s %6.2f s %8zu bytes%s\n", r.recipe->name.c_str(), r.seconds, r.wav.size(),
+                    r.recipe->loop ? "  loop" : "");
     }
     if (!WriteFile(fs::path(dir) / "README.md", readme.data(), readme.size())) {
         std::fprintf(stderr, "soundgen: cannot write README.md\n");
