@@ -1,5 +1,7 @@
 #include "frontend/Mat4.h"
 
+#include "frontend/RenderFrame.h"
+
 namespace sc {
 
 Mat4 Mat4::Translation(Float3 t) {
@@ -114,6 +116,19 @@ Mat4 Mat4::NormalMatrix() const {
     n.At(2, 1) = -(a * f - c * d) * inv;
     n.At(2, 2) = (a * e - b * d) * inv;
     return n;
+}
+
+bool RenderFrame::Project(Float3 world, int width, int height, float& px, float& py, float& depth) const {
+    Float3 rel = world - camera.position;
+    depth = rel.Dot(camera.rotation.Rotate({0, 0, 1}));
+    if (depth < camera.nearClip || width <= 0 || height <= 0) return false;
+    float tanY = std::tan(camera.fieldOfView * 3.14159265f / 360.0f);
+    float aspect = static_cast<float>(width) / static_cast<float>(height);
+    float x = rel.Dot(camera.rotation.Rotate({1, 0, 0})) / (depth * tanY * aspect);
+    float y = rel.Dot(camera.rotation.Rotate({0, 1, 0})) / (depth * tanY);
+    px = (x * 0.5f + 0.5f) * static_cast<float>(width);
+    py = (0.5f - y * 0.5f) * static_cast<float>(height);
+    return true;
 }
 
 }  // namespace sc

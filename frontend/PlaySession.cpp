@@ -231,6 +231,15 @@ void PlaySession::Draw(float dt) {
     imgui_->BeginFrame();
     UiPainter painter(*imgui_);
     caretClock_ += dt;
+    // World texts first, so the interface lies over them.
+    for (const auto& l : frame_.labels) {
+        float px, py, depth;
+        if (!frame_.Project(l.position, w, h, px, py, depth)) continue;
+        float size = l.height * static_cast<float>(h) / (2 * depth * std::tan(frame_.camera.fieldOfView * 3.14159265f / 360.0f));
+        if (size < 4 || size > 400) continue;  // too far to read, or the camera is inside it
+        UiPainter::TextStyle ts{size, l.colour, UiPainter::HAlign::Center, UiPainter::VAlign::Middle, false};
+        painter.Text(UiBox::Rect(px - 2000, py - size, 4000, 2 * size), l.text, ts);
+    }
     UiRenderer::Focus focus{focus_.Get(), std::fmod(caretClock_, 1.0f) < 0.5f};
     ui_->Draw(engine_, w, h, painter, focus);
     std::vector<PointerTracker::Area> areas = ui_->Areas();

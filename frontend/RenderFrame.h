@@ -2,6 +2,7 @@
 // What one frame of the 3D view consists of, gathered from the scenes by SceneGatherer (or built
 // by hand in tests). Plain records in world coordinates; no GL here.
 
+#include <string>
 #include <vector>
 
 #include "frontend/Mat4.h"
@@ -50,6 +51,14 @@ struct RenderFrame {
         bool additive = false;
     };
 
+    // Text placed in the world, drawn flat towards the screen at its projected place.
+    struct Label {
+        Float3 position;
+        std::string text;
+        Float4 colour{1, 1, 1, 1};
+        float height = 1;  // letter height in metres
+    };
+
     Camera camera;
     Sun sun;
     bool hasSun = true;
@@ -58,8 +67,14 @@ struct RenderFrame {
     std::vector<Draw> draws;
     std::vector<PointLight> lights;
     std::vector<Particle> particles;
+    std::vector<Label> labels;
+
+    // Window pixel (top-left origin) and distance along the view of a world point; false when
+    // it lies behind the camera.
+    bool Project(Float3 world, int width, int height, float& px, float& py, float& depth) const;
 
     void Clear() {
+        labels.clear();
         draws.clear();
         lights.clear();
         particles.clear();

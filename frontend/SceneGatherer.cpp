@@ -1,6 +1,7 @@
 #include "frontend/SceneGatherer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/fx/Camera.h"
@@ -8,6 +9,7 @@
 #include "engine/fx/Mesh.h"
 #include "engine/fx/MeshRenderer.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/fx/TextMesh.h"
 
 namespace sc {
 
@@ -120,6 +122,12 @@ bool SceneGatherer::Gather(Engine& engine, RenderFrame& frame) {
                         frame.lights.push_back({F(p), {light->color.r, light->color.g, light->color.b},
                                                 std::min(light->intensity, 8.0f), light->range, true});
                     }
+                } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
+                    Vector3 p = go->transform()->position();
+                    if (tm->text.empty() || !Finite(p)) continue;
+                    float h = 0.1f * tm->characterSize * static_cast<float>(tm->fontSize > 0 ? tm->fontSize : 10) *
+                              std::fabs(go->transform()->lossyScale().y);
+                    frame.labels.push_back({F(p), tm->text, C(tm->color), h});
                 } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
                     for (const auto& pt : ps->particles()) {
                         if (!Finite(pt.position)) continue;

@@ -13,6 +13,7 @@
 #include "engine/fx/FxTypes.h"
 #include "engine/fx/Light.h"
 #include "engine/fx/MeshRenderer.h"
+#include "engine/fx/TextMesh.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/ui/Button.h"
@@ -141,6 +142,13 @@ protected:
         bike_->transform()->SetPosition({0, 0.6f, 4});
         bike_->transform()->SetLocalScale({0.5f, 1, 1.8f});
         probe_ = GameObject::Create("Probe")->AddComponent<InputProbe>();
+        // A yellow sign floating over the road, left of the bike.
+        GameObject* sign = GameObject::Create("Sign");
+        auto* tm = sign->AddComponent<TextMesh>();
+        tm->text = "STOP 停";
+        tm->color = {1, 0.9f, 0, 1};
+        tm->characterSize = 0.6f;
+        sign->transform()->SetPosition({-2.5f, 2.5f, 6});
 
         GameObject* canvas = GameObject::Create("Canvas");
         canvas->AddComponent<Canvas>();
@@ -226,6 +234,16 @@ TEST_F(PlayFixture, DrawsTheSceneThroughItsCameraWithTheInterfaceOnTop) {
             if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++white;
         }
     EXPECT_GT(white, 100);
+    // The world text shows as yellow ink around its projected place.
+    float sx, sy;
+    ASSERT_TRUE(test::Project({-2.5f, 2.5f, 6}, {0, 2.2f, -3}, QuatF::Euler(12, 0, 0), 60, 1280, 720, sx, sy));
+    int yellow = 0;
+    for (int y = static_cast<int>(sy) - 30; y < static_cast<int>(sy) + 30; ++y)
+        for (int x = static_cast<int>(sx) - 120; x < static_cast<int>(sx) + 120; ++x) {
+            const uint8_t* p = s.At(x, y);
+            if (p[0] > 200 && p[1] > 180 && p[2] < 80) ++yellow;
+        }
+    EXPECT_GT(yellow, 150);
     // Moving the bike moves it on screen: the front end holds no copy of the scene.
     bike_->transform()->SetPosition({-3, 0.6f, 4});
     Screenshot moved = Shot("play_scene_moved.png");
