@@ -243,7 +243,7 @@ void PlaySession::Draw(float dt) {
     UiRenderer::Focus focus{focus_.Get(), std::fmod(caretClock_, 1.0f) < 0.5f};
     ui_->Draw(engine_, w, h, painter, focus);
     std::vector<PointerTracker::Area> areas = ui_->Areas();
-    painter.Cover(static_cast<float>(w), static_cast<float>(h), {0, 0, 0, UiRenderer::FadeAlpha(engine_)});
+    painter.Cover(static_cast<float>(w), static_cast<float>(h), UiRenderer::FadeCover(engine_));
     if (hostPanel_) {
         CanvasLayout layout(w, h);
         // The host's panels lie over the fade too: they belong to the host, not the game.

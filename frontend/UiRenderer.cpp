@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frontend/TextureCache.h"
+#include "kits/fade/ScreenFade.h"
 
 namespace sc {
 
@@ -218,18 +218,13 @@ void UiRenderer::DrawNode(GameObject* go, const CanvasLayout::Node& parent, Cont
     for (Transform* ch : go->transform()->children()) DrawNode(ch->gameObject(), node, ctx, false);
 }
 
-float UiRenderer::FadeAlpha(Engine& engine) {
-    float alpha = 0;
-    const auto& reg = TypeRegistry::Instance();
-    for (Component* c : engine.LiveComponents()) {
-        if (!c || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
-        const TypeInfo* info = reg.InfoOf(*c);
-        if (!info || info->name.find("Fade") == std::string::npos || !info->HasField("alpha")) continue;
-        Json fields = info->save(*c);
-        if (auto it = fields.find("alpha"); it != fields.end() && it->is_number())
-            alpha = std::max(alpha, std::clamp(it->get<float>(), 0.0f, 1.0f));
+Float4 UiRenderer::FadeCover(Engine&) {
+    Float4 cover{0, 0, 0, 0};
+    for (ScreenFade* f : FindObjectsOfType<ScreenFade>()) {
+        if (!f->enabled() || !(f->alpha > cover.w)) continue;
+        cover = {f->color.r, f->color.g, f->color.b, std::clamp(f->alpha, 0.0f, 1.0f)};
     }
-    return alpha;
+    return cover;
 }
 
 }  // namespace sc

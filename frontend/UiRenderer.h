@@ -39,8 +39,8 @@ public:
         return (static_cast<uint64_t>(o->HandleGeneration()) << 32) | o->HandleSlot();
     }
 
-    // The screen fade's alpha: the reflected "alpha" of an enabled fade component, 0 without one.
-    static float FadeAlpha(Engine& engine);
+    // What the screen fade lays over everything: its colour with its alpha (0 without a fade).
+    static Float4 FadeCover(Engine& engine);
 
 private:
     struct Context {

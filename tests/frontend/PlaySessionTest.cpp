@@ -24,20 +24,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "frontend/PlaySession.h"
+#include "kits/fade/ScreenFade.h"
 #include "tests/frontend/FrontendTestSupport.h"
 
 namespace sc {
-
-// Stands in for the fade kit: any enabled component whose type name says "Fade" and that
-// reflects an "alpha" covers the screen with black.
-class TestScreenFade : public Component {
-public:
-    float alpha = 0;
-    template <class V>
-    void Reflect(V& v) {
-        v.Field("alpha", alpha);
-    }
-};
 
 namespace {
 
@@ -102,7 +92,6 @@ protected:
         RegisterCoreTypes();
         RegisterUiTypes();
         RegisterFxTypes();
-        TypeRegistry::Instance().Register<TestScreenFade>("TestScreenFade");
         window_ = test::OpenTestWindow();
     }
     static void TearDownTestSuite() { window_.reset(); }
@@ -180,7 +169,7 @@ protected:
         fieldGo->AddComponent<Image>()->color = Color::white();
         field_ = fieldGo->AddComponent<InputField>();
         field_->onEndEdit.AddListener([this](std::string s) { ended_ = s; });
-        fade_ = GameObject::Create("Fade")->AddComponent<TestScreenFade>();
+        fade_ = GameObject::Create("Fade")->AddComponent<ScreenFade>();
     }
 
     void Frames(int n) {
@@ -207,7 +196,7 @@ protected:
     InputProbe* probe_ = nullptr;
     Button* throttleButton_ = nullptr;
     InputField* field_ = nullptr;
-    TestScreenFade* fade_ = nullptr;
+    ScreenFade* fade_ = nullptr;
     int clicks_ = 0;
     float accel_ = 0, steer_ = 0;
     std::string ended_ = "-";
@@ -350,6 +339,11 @@ TEST_F(PlayFixture, FadeCoversTheScreenWithItsAlpha) {
     Screenshot half = Shot("play_fade_half.png");
     fade_->alpha = 0;
     Screenshot clear = Shot("play_fade_none.png");
+    // A coloured fade (a white flash) covers in its colour.
+    fade_->color = Color::white();
+    fade_->alpha = 1;
+    auto w = MeanAround(Shot("play_fade_white.png"), 640, 360, 20);
+    EXPECT_GT(w.r + w.g + w.b, 2.9f);
     EXPECT_NEAR(MeanAround(half, 640, 100).b, MeanAround(clear, 640, 100).b * 0.5f, 0.05f);
 }
 
