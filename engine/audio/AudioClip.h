@@ -1,4 +1,4 @@
-// A sound loaded from a WAV file under assets/ (16-bit or 8-bit PCM, mono or stereo).
+// A sound loaded from a WAV file under assets/ (see WavReader for the encodings taken).
 #pragma once
 
 #include <cstdint>
@@ -24,10 +24,6 @@ public:
     size_t frames() const { return channels_ > 0 ? samples_.size() / static_cast<size_t>(channels_) : 0; }
     // Interleaved 16-bit samples.
     const std::vector<int16_t>& samples() const { return samples_; }
-
-    // Parses a whole WAV file image; false with a reason for anything malformed.
-    static bool ParseWav(const std::vector<uint8_t>& bytes, std::vector<int16_t>& samples, int& frequency,
-                         int& channels, std::string& error);
 
 private:
     std::string path_, name_;

@@ -3,7 +3,7 @@
 #include <AL/al.h>
 
 #include "engine/core/Log.h"
-#include "frontend/audio/WavReader.h"
+#include "engine/audio/WavReader.h"
 
 namespace sc {
 

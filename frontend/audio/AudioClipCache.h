@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/audio/WavData.h"
+#include "engine/audio/WavData.h"
 
 namespace sc {
 

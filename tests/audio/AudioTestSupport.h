@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "frontend/audio/WavData.h"
+#include "engine/audio/WavData.h"
 
 namespace sc::audiotest {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <regex>
 
-#include "frontend/audio/WavReader.h"
+#include "engine/audio/WavReader.h"
 
 namespace sc {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frontend/audio/WavReader.h"
+#include "engine/audio/WavReader.h"
 
 namespace sc {
 namespace {

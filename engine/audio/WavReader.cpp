@@ -1,4 +1,4 @@
-#include "frontend/audio/WavReader.h"
+#include "engine/audio/WavReader.h"
 
 #include <algorithm>
 #include <cmath>
