@@ -22,43 +22,6 @@ bool Wanted(const LayerMatrix& layers, const PhysicsProxy* a, const PhysicsProxy
     return (a->trigger || b->trigger) && (a->body || b->body);
 }
 
-struct LayerRayCallback : btCollisionWorld::RayResultCallback {
-    const LayerMatrix* layers = nullptr;
-    uint32_t mask = 0;
-    bool hitTriggers = false;
-    const void* ignoreBody = nullptr;
-    btVector3 normal{0, 1, 0};
-    PhysicsProxy* proxy = nullptr;
-
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        const PhysicsProxy* px = ObjectProxy(o);
-        if (!px) return false;
-        if (ignoreBody && px->body == ignoreBody) return false;
-        if (o->getCollisionShape()->isCompound()) return true;  // children are judged one by one
-        return Accept(px);
-    }
-    bool Accept(const PhysicsProxy* px) const {
-        if (!px) return false;
-        if (px->trigger && !hitTriggers) return false;
-        return (mask >> px->layer) & 1u;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        int child = -1;
-        if (r.m_collisionObject->getCollisionShape()->isCompound() && r.m_localShapeInfo)
-            child = r.m_localShapeInfo->m_triangleIndex;
-        PhysicsProxy* px = PhysicsWorld::ProxyOf(r.m_collisionObject, child);
-        if (!Accept(px) || (ignoreBody && px->body == ignoreBody)) return m_closestHitFraction;
-        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        proxy = px;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return m_closestHitFraction;
-    }
-};
-
 }  // namespace
 
 class PhysicsWorld::Filter : public btOverlapFilterCallback {
@@ -187,27 +150,221 @@ PhysicsProxy* PhysicsWorld::ProxyOf(const btCollisionObject* object, int childIn
     return ObjectProxy(object);
 }
 
+namespace {
+
+// Exact ray tests for the primitives levels are made of. Bullet's own convex ray tests are
+// approximate (millimetres with the default, and they miss large boxes with the GJK option).
+bool RayBox(const btVector3& o, const btVector3& d, const btVector3& half, float maxT, float& t, btVector3& n) {
+    float t0 = 0.0f, t1 = maxT;
+    int axis = -1;
+    float sign = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < -half[i] || o[i] > half[i]) return false;
+            continue;
+        }
+        const float inv = 1.0f / d[i];
+        float a = (-half[i] - o[i]) * inv, b = (half[i] - o[i]) * inv;
+        float s = -1.0f;
+        if (a > b) {
+            std::swap(a, b);
+            s = 1.0f;
+        }
+        if (a > t0) {
+            t0 = a;
+            axis = i;
+            sign = s;
+        }
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    if (axis < 0) return false;  // starts inside: not a hit, as Bullet does for convex shapes
+    t = t0;
+    n = btVector3(0, 0, 0);
+    n[axis] = sign;
+    return true;
+}
+
+bool RaySphere(const btVector3& o, const btVector3& d, float r, float maxT, float& t, btVector3& n) {
+    const float b = o.dot(d);
+    const float c = o.dot(o) - r * r;
+    if (c < 0.0f) return false;  // inside
+    const float disc = b * b - c;
+    if (disc < 0.0f) return false;
+    const float x = -b - std::sqrt(disc);
+    if (x < 0.0f || x > maxT) return false;
+    t = x;
+    n = (o + d * x) / r;
+    return true;
+}
+
+bool RayCapsule(const btVector3& o, const btVector3& d, float r, float halfHeight, int up, float maxT, float& t,
+                btVector3& n) {
+    bool hit = false;
+    float best = maxT;
+    btVector3 bestN;
+    // cylinder part
+    btVector3 oc = o, dc = d;
+    oc[up] = 0;
+    dc[up] = 0;
+    const float a = dc.dot(dc);
+    if (a > 1e-12f) {
+        const float b = oc.dot(dc), c = oc.dot(oc) - r * r;
+        const float disc = b * b - a * c;
+        if (c >= 0.0f && disc >= 0.0f) {
+            const float x = (-b - std::sqrt(disc)) / a;
+            const float h = o[up] + d[up] * x;
+            if (x >= 0.0f && x <= best && std::fabs(h) <= halfHeight) {
+                best = x;
+                bestN = (oc + dc * x) / r;
+                hit = true;
+            }
+        }
+    }
+    for (float end : {-halfHeight, halfHeight}) {
+        btVector3 centre(0, 0, 0);
+        centre[up] = end;
+        float x;
+        btVector3 nn;
+        if (RaySphere(o - centre, d, r, best, x, nn) && x <= best) {
+            best = x;
+            bestN = nn;
+            hit = true;
+        }
+    }
+    if (!hit) return false;
+    t = best;
+    n = bestN;
+    return true;
+}
+
+// -1: not a shape we test exactly; 0: miss; 1: hit at distance t with world normal n.
+int ExactRay(const btCollisionShape* shape, const btTransform& tr, const btVector3& from, const btVector3& dir,
+             float maxT, float& t, btVector3& n) {
+    const int type = shape->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) return -1;
+    const btVector3 o = tr.invXform(from);
+    const btVector3 d = tr.getBasis().transpose() * dir;
+    btVector3 ln;
+    bool hit = false;
+    if (type == BOX_SHAPE_PROXYTYPE) {
+        hit = RayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), maxT, t, ln);
+    } else if (type == SPHERE_SHAPE_PROXYTYPE) {
+        hit = RaySphere(o, d, static_cast<const btSphereShape*>(shape)->getRadius(), maxT, t, ln);
+    } else {
+        const auto* c = static_cast<const btCapsuleShape*>(shape);
+        hit = RayCapsule(o, d, c->getRadius(), c->getHalfHeight(), c->getUpAxis(), maxT, t, ln);
+    }
+    if (!hit) return 0;
+    n = tr.getBasis() * ln;
+    return 1;
+}
+
+struct RayQuery {
+    btVector3 from, dir;
+    float maxT;
+    uint32_t mask;
+    bool hitTriggers;
+    const void* ignoreBody;
+    float best;
+    btVector3 normal{0, 1, 0};
+    PhysicsProxy* proxy = nullptr;
+    const btCollisionObject* object = nullptr;
+
+    bool Accept(const PhysicsProxy* px) const {
+        if (!px) return false;
+        if (ignoreBody && px->body == ignoreBody) return false;
+        if (px->trigger && !hitTriggers) return false;
+        return (mask >> px->layer) & 1u;
+    }
+    void TestChild(const btCollisionObject* obj, int child, const btCollisionShape* shape, const btTransform& tr) {
+        PhysicsProxy* px = PhysicsWorld::ProxyOf(obj, child);
+        if (!Accept(px)) return;
+        float t;
+        btVector3 n;
+        const int exact = ExactRay(shape, tr, from, dir, best, t, n);
+        if (exact == 0) return;
+        if (exact < 0) {
+            btCollisionWorld::ClosestRayResultCallback cb(from, from + dir * best);
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), from + dir * best),
+                                            const_cast<btCollisionObject*>(obj), shape, tr, cb);
+            if (!cb.hasHit()) return;
+            t = cb.m_closestHitFraction * best;
+            n = cb.m_hitNormalWorld;
+        }
+        if (t < best) {
+            best = t;
+            normal = n;
+            proxy = px;
+            object = obj;
+        }
+    }
+    void TestObject(const btCollisionObject* obj) {
+        const btCollisionShape* shape = obj->getCollisionShape();
+        const btTransform& tr = obj->getWorldTransform();
+        if (!shape->isCompound()) return TestChild(obj, -1, shape, tr);
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        const btDbvt* tree = compound->getDynamicAabbTree();
+        if (tree && tree->m_root) {
+            struct Leaf : btDbvt::ICollide {
+                RayQuery* q;
+                const btCollisionObject* obj;
+                const btCompoundShape* compound;
+                btTransform tr;
+                void Process(const btDbvtNode* leaf) override {
+                    const int i = leaf->dataAsInt;
+                    q->TestChild(obj, i, compound->getChildShape(i), tr * compound->getChildTransform(i));
+                }
+            } leaf;
+            leaf.q = this;
+            leaf.obj = obj;
+            leaf.compound = compound;
+            leaf.tr = tr;
+            btDbvt::rayTest(tree->m_root, tr.invXform(from), tr.invXform(from + dir * best), leaf);
+        } else {
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                TestChild(obj, i, compound->getChildShape(i), tr * compound->getChildTransform(i));
+        }
+    }
+};
+
+struct BroadphaseRay : btBroadphaseRayCallback {
+    RayQuery* q = nullptr;
+    bool process(const btBroadphaseProxy* p) override {
+        const auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
+        const PhysicsProxy* px = static_cast<const PhysicsProxy*>(obj->getUserPointer());
+        if (!px) return true;
+        if (q->ignoreBody && px->body == q->ignoreBody) return true;
+        q->TestObject(obj);
+        return true;
+    }
+};
+
+}  // namespace
+
 bool PhysicsWorld::RayCast(const btVector3& from, const btVector3& dir, float maxDistance, uint32_t layerMask,
                            bool hitTriggers, const void* ignoreBody, PhysicsRayHit& hit) const {
     const btScalar len = dir.length();
     if (!(len > 1e-9f) || !std::isfinite(len) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance)) return false;
     if (!std::isfinite(from.x()) || !std::isfinite(from.y()) || !std::isfinite(from.z())) return false;
-    const btVector3 d = dir / len;
-    const btVector3 to = from + d * maxDistance;
-    LayerRayCallback cb;
-    // The default convex ray test is good to millimetres only: enough to make a suspension buzz.
-    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    cb.layers = &layers_;
-    cb.mask = layerMask;
-    cb.hitTriggers = hitTriggers;
-    cb.ignoreBody = ignoreBody;
-    world_->rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.proxy) return false;
-    hit.distance = cb.m_closestHitFraction * maxDistance;
-    hit.point = from + d * hit.distance;
-    hit.normal = cb.normal.fuzzyZero() ? btVector3(0, 1, 0) : cb.normal.normalized();
-    hit.proxy = cb.proxy;
-    hit.object = cb.m_collisionObject;
+    RayQuery q{from, dir / len, maxDistance, layerMask, hitTriggers, ignoreBody, maxDistance};
+    BroadphaseRay cb;
+    cb.q = &q;
+    const btVector3 to = from + q.dir * maxDistance;
+    const btVector3 d = q.dir;
+    for (int i = 0; i < 3; ++i) {
+        cb.m_rayDirectionInverse[i] = d[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / d[i];
+        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0;
+    }
+    cb.m_lambda_max = maxDistance;
+    world_->getBroadphase()->rayTest(from, to, cb);
+    if (!q.proxy) return false;
+    hit.distance = q.best;
+    hit.point = from + q.dir * q.best;
+    hit.normal = q.normal.fuzzyZero() ? btVector3(0, 1, 0) : q.normal.normalized();
+    hit.proxy = q.proxy;
+    hit.object = q.object;
     return true;
 }
 

@@ -98,7 +98,9 @@ void WheelCollider::ApplySuspension(PhysicsSystem& sys, float dt) {
     const btVector3 p = ray_.point;
     const btVector3 n = ray_.normal;
     const btVector3 com = body->getCenterOfMassPosition();
-    rho_ = p - com;
+    // Forces act at the hub: the tyre pushes the axle, not a point glued to the body at the road.
+    const btVector3 hub = p + up * radius;
+    rho_ = hub - com;
 
     // ground speed of the contact (the ground may move)
     groundBody_ = nullptr;
@@ -132,8 +134,8 @@ void WheelCollider::ApplySuspension(PhysicsSystem& sys, float dt) {
     limitS_ = WheelModel::GripLimit(sidewaysFriction, slipS_, load_, plane);
     spin1_ = spin_ + (std::isfinite(motorTorque) ? motorTorque : 0.0f) * dt / inertia;
     brakeSpin_ = std::max(std::isfinite(brakeTorque) ? brakeTorque : 0.0f, 0.0f) * dt / inertia;
-    const float df = body->computeImpulseDenominator(p, f_);
-    const float ds = body->computeImpulseDenominator(p, s_);
+    const float df = body->computeImpulseDenominator(hub, f_);
+    const float ds = body->computeImpulseDenominator(hub, s_);
     massF_ = df > 1e-9f ? 1.0f / df : 1e9f;
     massS_ = ds > 1e-9f ? 1.0f / ds : 1e9f;
 

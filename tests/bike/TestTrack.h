@@ -1,0 +1,73 @@
+#pragma once
+// The test track scene, headless, with the default police bike: the fixture of the bike's behaviour tests.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/fx/FxTypes.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/bike/BikeControl.h"
+#include "game/bike/BikeTypes.h"
+#include "game/bike/Skidmarks.h"
+
+namespace sc::test {
+
+class TestTrack : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterCoreTypes();
+        RegisterAudioTypes();
+        RegisterFxTypes();
+        RegisterPhysicsTypes();
+        RegisterBikeTypes();
+        std::vector<std::string> errors;
+        ProjectSettings::Get().Load(errors);
+        Input::Attach(engine);
+        Input::ReleaseAll();
+        auto scene = SceneLoader::LoadFile("scenes/TestTrack.scene.json", "TestTrack", 3, errors);
+        for (auto& e : errors) ADD_FAILURE() << e;
+        ASSERT_TRUE(scene);
+        engine.ReplaceActiveScene(std::move(scene));
+        bikeObject = GameObject::Find("/PoliceBike");
+        ASSERT_TRUE(bikeObject);
+        bike = bikeObject->GetComponent<BikeControl>();
+        body = bikeObject->GetComponent<Rigidbody>();
+        ASSERT_TRUE(bike && body && bike->ready());
+    }
+    void TearDown() override { Input::ReleaseAll(); }
+
+    // Frames of 1/50 s, so one physics step per frame.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(0.02f);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 50.0f + 0.5f)); }
+    void Throttle(float v) { Input::SetAxis("Vertical", v); }
+    void Steering(float v) { Input::SetAxis("Horizontal", v); }
+    void HandBrake(bool on) { on ? Input::PressButton("Jump") : Input::ReleaseButton("Jump"); }
+    void Boost(bool on) { on ? Input::PressKey("left shift") : Input::ReleaseKey("left shift"); }
+    // Puts the bike somewhere else at rest (the body follows its moved transform).
+    void Place(Vector3 pos, float heading = 0) {
+        bikeObject->transform()->SetPositionAndRotation(pos, Quaternion::Euler(0, heading, 0));
+        body->SetVelocity({});
+        body->SetAngularVelocity({});
+    }
+    float Forward() const { return Vector3::Dot(body->velocity(), bikeObject->transform()->forward()); }
+
+    Engine engine;
+    GameObject* bikeObject = nullptr;
+    BikeControl* bike = nullptr;
+    Rigidbody* body = nullptr;
+};
+
+}  // namespace sc::test
