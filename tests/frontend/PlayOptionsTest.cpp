@@ -1,0 +1,57 @@
+// The words of sirencity play.
+
+#include <gtest/gtest.h>
+
+#include "frontend/GameWindow.h"
+#include "frontend/RunPlay.h"
+
+namespace sc {
+namespace {
+
+TEST(PlayOptions, AcceptsWindowSizesFullscreenAndTestWords) {
+    PlayOptions o;
+    std::string error;
+    ASSERT_TRUE(ParsePlayOptions({"--window", "1600x900", "--fullscreen", "--frames=30", "--screenshot", "a.png"}, o, error))
+        << error;
+    EXPECT_EQ(o.width, 1600);
+    EXPECT_EQ(o.height, 900);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.frames, 30);
+    EXPECT_EQ(o.screenshot, "a.png");
+    PlayOptions d;
+    ASSERT_TRUE(ParsePlayOptions({}, d, error));
+    EXPECT_EQ(d.width, 1280);
+    EXPECT_EQ(d.height, 720);
+    EXPECT_FALSE(d.fullscreen);
+    EXPECT_EQ(d.frames, 0);
+}
+
+TEST(PlayOptions, RefusesWhatItCannotUseWithAMessage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--window"}, {"--window", "1280"}, {"--window", "0x0"}, {"--window", "10x10"}, {"--window", "1280x720x3"},
+        {"--window", "-5x100"}, {"--window", "99999999999x720"}, {"--frames", "0"}, {"--frames", "ten"},
+        {"--frame-time", "2"}, {"--frame-time", "nan"}, {"--screenshot="}, {"--speed", "3"}, {"extra"},
+    };
+    for (const auto& args : bad) {
+        PlayOptions o;
+        std::string error;
+        EXPECT_FALSE(ParsePlayOptions(args, o, error)) << args.front();
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(o.width, 1280);  // nothing half-applied from a refused size
+    }
+}
+
+TEST(PlayOptions, WindowSizeParsing) {
+    int w = 1, h = 1;
+    EXPECT_TRUE(GameWindow::ParseSize("800x600", w, h));
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    EXPECT_TRUE(GameWindow::ParseSize("1920X1080", w, h));
+    EXPECT_FALSE(GameWindow::ParseSize("x600", w, h));
+    EXPECT_FALSE(GameWindow::ParseSize("800x", w, h));
+    EXPECT_FALSE(GameWindow::ParseSize("8 00x600", w, h));
+    EXPECT_EQ(w, 1920);
+}
+
+}  // namespace
+}  // namespace sc

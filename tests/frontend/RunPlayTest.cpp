@@ -1,0 +1,61 @@
+// sirencity play's loop: its words, a bounded run that leaves a screenshot, a game that cannot
+// start, and a window closed by the player.
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/fx/Camera.h"
+#include "engine/fx/MeshRenderer.h"
+#include "frontend/RunPlay.h"
+#include "tests/frontend/FrontendTestSupport.h"
+
+namespace sc {
+namespace {
+
+TEST(RunPlay, RunsTheGivenFramesAndLeavesAScreenshotOfTheLast) {
+    Engine engine;
+    std::string shot = test::ScreenshotDir() + "/run_play_last_frame.png";
+    std::filesystem::remove(shot);
+    int starts = 0;
+    int code = RunPlay({"--window", "640x360", "--frames", "5", "--frame-time", "0.02", "--screenshot", shot}, engine,
+                       [&](std::string&) {
+                           ++starts;
+                           GameObject* cam = GameObject::Create("Camera");
+                           cam->AddComponent<Camera>()->backgroundColor = {1, 0, 0, 1};
+                           return true;
+                       });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(engine.time.frameCount, 5);
+    EXPECT_NEAR(engine.time.unscaledTime, 0.1f, 1e-4f);  // five frames of the fixed length
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 100u);
+}
+
+TEST(RunPlay, AGameThatCannotStartEndsWithAnError) {
+    Engine engine;
+    EXPECT_EQ(RunPlay({"--frames", "3"}, engine,
+                      [](std::string& error) {
+                          error = "content/project.json is missing";
+                          return false;
+                      }),
+              1);
+    EXPECT_EQ(engine.time.frameCount, 0);
+}
+
+TEST(RunPlay, ClosingTheWindowEndsTheLoop) {
+    Engine engine;
+    int code = RunPlay(std::vector<std::string>{}, engine, [](std::string&) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        return true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(engine.time.frameCount, 0);
+}
+
+}  // namespace
+}  // namespace sc
