@@ -156,12 +156,16 @@ private:
         const bool typed = !info->memberTypes.empty() || info->memberNames.empty();
         if (typed && info->memberTypes.size() != info->memberNames.size()) Fail("class " + info->name + " has names and types of different counts");
 
-        const auto key = std::make_pair(info->name, info->libraryId);
-        auto seen = metadata_.find(key);
-        if (seen != metadata_.end()) {
+        // Reuse metadata only for the very same class: two classes may share a name.
+        auto& known = metadata_[std::make_pair(info->name, info->libraryId)];
+        const std::int32_t* seen = nullptr;
+        for (const auto& [other, id] : known)
+            if (other == info || (other->memberNames == info->memberNames && other->memberTypes == info->memberTypes))
+                seen = &id;
+        if (seen) {
             U8(RecordType::ClassWithId);
             I32(o.id);
-            I32(seen->second);
+            I32(*seen);
         } else {
             Library(info->libraryId);
             for (const TypeInfo& t : info->memberTypes) TypeLibraries(t);
@@ -177,7 +181,7 @@ private:
                 for (const TypeInfo& t : info->memberTypes) AdditionalInfo(t);
             }
             if (!system) I32(info->libraryId);
-            metadata_.emplace(key, o.id);
+            known.emplace_back(info, o.id);
         }
         for (std::size_t i = 0; i < o.cls.members.size(); ++i) {
             const Value& v = o.cls.members[i];
@@ -251,7 +255,7 @@ private:
     std::vector<std::uint8_t> out_;
     std::set<std::int32_t> written_libraries_;
     std::set<std::int32_t> written_strings_;
-    std::map<std::pair<std::string, std::int32_t>, std::int32_t> metadata_;
+    std::map<std::pair<std::string, std::int32_t>, std::vector<std::pair<const ClassInfo*, std::int32_t>>> metadata_;
 };
 
 }  // namespace

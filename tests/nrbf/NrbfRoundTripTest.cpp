@@ -177,6 +177,34 @@ TEST(NrbfRoundTrip, BuilderNumbersBreadthFirst) {
     EXPECT_EQ(d.objects[1].cls.members[0].id(), 5);
 }
 
+// Two different classes of one name (another program's stream may have them): each keeps its
+// own metadata instead of borrowing the first one's.
+TEST(NrbfRoundTrip, ClassesSharingANameKeepTheirOwnMembers) {
+    GraphBuilder b;
+    const auto lib = b.AddLibrary("L");
+    auto one = std::make_shared<ClassInfo>();
+    one->name = "Twin";
+    one->libraryId = lib;
+    one->memberNames = {"a"};
+    one->memberTypes = {TypeInfo::Primitive(PrimitiveType::Boolean)};
+    auto two = std::make_shared<ClassInfo>(*one);
+    two->memberNames = {"b", "c"};
+    two->memberTypes = {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int32)};
+    auto holder = std::make_shared<ClassInfo>();
+    holder->name = "Holder";
+    holder->libraryId = lib;
+    holder->memberNames = {"x", "y"};
+    holder->memberTypes = {TypeInfo::Class("Twin", lib), TypeInfo::Class("Twin", lib)};
+    const auto x = b.AddClass(one, {Value::Bool(true)});
+    const auto y = b.AddClass(two, {Value::Int32(5), Value::Int32(6)});
+    const auto bytes = NrbfWriter::Write(b.Build(b.AddClass(holder, {Value::Ref(x), Value::Ref(y)})));
+    const Document d = NrbfReader::Read(bytes);
+    const Object& root = Get(d, d.rootId);
+    EXPECT_EQ(Member(d, root, "y").cls.Member("c")->AsInt(), 6);
+    EXPECT_TRUE(Member(d, root, "x").cls.Member("a")->AsBool());
+    EXPECT_EQ(NrbfWriter::Write(d), bytes);
+}
+
 TEST(NrbfRoundTrip, WriterRefusesValuesThatDoNotFit) {
     GraphBuilder b;
     auto info = std::make_shared<ClassInfo>();
