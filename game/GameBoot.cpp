@@ -10,6 +10,15 @@
 #include "engine/platform/ActiveServices.h"
 #include "engine/platform/PlatformLog.h"
 #include "engine/ui/UiTypes.h"
+#include "game/bike/BikeTypes.h"
+#include "game/host/HostTypes.h"
+#include "game/level/LevelTypes.h"
+#include "game/services/ServicesTypes.h"
+#include "game/state/StateTypes.h"
+#include "kits/fade/FadeTypes.h"
+#include "game/host/HostTypes.h"
+#include "game/services/ServicesTypes.h"
+#include "game/state/StateTypes.h"
 
 namespace sc {
 namespace {
@@ -30,7 +39,15 @@ void GameBoot::RegisterAllTypes() {
     RegisterUiTypes();
     RegisterFxTypes();
     RegisterPhysicsTypes();
-    // Game libraries add their registration here.
+    RegisterFadeTypes();
+    RegisterStateTypes();
+    RegisterServicesTypes();
+    RegisterHostTypes();
+    RegisterBikeTypes();
+    RegisterLevelTypes();
+    RegisterStateTypes();
+    RegisterServicesTypes();
+    RegisterHostTypes();
 }
 
 bool GameBoot::PrepareEngine(Engine& engine, std::vector<std::string>& errors) {
