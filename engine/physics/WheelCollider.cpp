@@ -74,7 +74,11 @@ void WheelCollider::CastRay(PhysicsSystem& sys) {
     const float length = std::max(suspensionDistance, 0.0f) + std::max(radius, 0.0f);
     if (!Mathf::IsFinite(origin) || !(length > 0.0f)) return;
     const uint32_t mask = sys.World().Layers().Mask(rb->gameObject()->layer);
-    if (!sys.World().RayCast(ToBt(origin), ToBt(-up), length, mask, false, rb, ray_)) return;
+    // Cast from a little above the suspension top: a bike that lands hard may have pushed the top into
+    // the road, and a ray that starts inside a collider never sees it.
+    const float lead = std::max(radius, 0.05f);
+    if (!sys.World().RayCast(ToBt(origin + up * lead), ToBt(-up), length + lead, mask, false, rb, ray_)) return;
+    ray_.distance -= lead;
     if (!ray_.proxy || ray_.proxy->kind != PhysicsProxy::Kind::Collider) return;
     grounded_ = true;
     rb->groundedWheels++;
@@ -114,8 +118,10 @@ void WheelCollider::ApplySuspension(PhysicsSystem& sys, float dt) {
 
     compression_ = suspensionDistance + radius - ray_.distance;
     const float compressionSpeed = -static_cast<float>(v.dot(up));
+    const float du = body->computeImpulseDenominator(hub, up);
+    const float stopMass = du > 1e-9f ? 1.0f / du / static_cast<float>(std::max(rb->groundedWheels, 1)) : 0.0f;
     load_ = WheelModel::SuspensionLoad(compression_, compressionSpeed, suspensionDistance, suspensionSpring.spring,
-                                       suspensionSpring.damper, suspensionSpring.targetPosition);
+                                       suspensionSpring.damper, suspensionSpring.targetPosition, stopMass, dt);
     // directions on the contact plane
     const Quaternion steer = Quaternion::AngleAxis(steerAngle, Vector3::up());
     btVector3 f = ToBt(bt->rotation() * (steer * Vector3::forward()));

@@ -15,10 +15,14 @@ float Inertia(float mass, float radius) {
 }
 
 float SuspensionLoad(float compression, float compressionSpeed, float travel, float spring, float damper,
-                     float targetPosition) {
+                     float targetPosition, float stopMass, float dt) {
     const float springForce = spring * (compression - targetPosition * travel);
     const float damperForce = damper * compressionSpeed;
-    const float stop = kBumpStopFactor * spring * std::max(0.0f, compression - travel);
+    float stop = 0.0f;
+    if (compression > travel) {
+        stop = spring * (compression - travel);
+        if (dt > 0.0f) stop += std::max(stopMass, 0.0f) * std::max(compressionSpeed, 0.0f) / dt;
+    }
     return std::max(0.0f, Finite(springForce + damperForce + stop));
 }
 

@@ -36,12 +36,13 @@ struct WheelTyreOutput {
 namespace WheelModel {
 
 inline constexpr float kLowSpeed = 1.0f;        // m/s: below this the slip ratios use this floor
-inline constexpr float kBumpStopFactor = 10.0f; // bump stop is this many times the spring
 
 float Inertia(float mass, float radius);
-// Suspension load in N from compression (m, 0 = fully extended) and its rate (m/s).
+// Suspension load in N from compression (m, 0 = fully extended) and its rate (m/s). Past full travel
+// the bump stop takes out the compression speed of stopMass (the body's mass this wheel carries)
+// within the step, without giving it back, and pushes back with the spring's rate.
 float SuspensionLoad(float compression, float compressionSpeed, float travel, float spring, float damper,
-                     float targetPosition);
+                     float targetPosition, float stopMass = 0.0f, float dt = 0.02f);
 float ForwardSlip(float spin, float radius, float forwardSpeed);
 float SidewaysSlip(float sidewaysSpeed, float forwardSpeed);
 // Force limit of one direction, with static grip at walking speed.

@@ -56,8 +56,11 @@ TEST(WheelModel, SuspensionPushesNeverPullsAndStopsHard) {
     EXPECT_NEAR(WheelModel::SuspensionLoad(0.15f, 0.0f, 0.2f, 35000, 4000, 0.5f), 1750.0f, 0.1f);
     EXPECT_EQ(WheelModel::SuspensionLoad(0.0f, -1.0f, 0.2f, 35000, 4000, 0.5f), 0.0f);  // extending: no pull
     EXPECT_NEAR(WheelModel::SuspensionLoad(0.15f, 0.5f, 0.2f, 35000, 4000, 0.5f), 3750.0f, 0.1f);
-    const float past = WheelModel::SuspensionLoad(0.25f, 0.0f, 0.2f, 35000, 4000, 0.5f);
-    EXPECT_NEAR(past, 35000 * 0.15f + 350000 * 0.05f, 1.0f);
+    const float past = WheelModel::SuspensionLoad(0.25f, 0.0f, 0.2f, 35000, 4000, 0.5f, 150.0f);
+    EXPECT_NEAR(past, 35000 * 0.15f + 35000 * 0.05f, 1.0f);
+    // hitting the stop at 5 m/s: the stop takes the whole speed of the carried mass in one step
+    const float slam = WheelModel::SuspensionLoad(0.25f, 5.0f, 0.2f, 35000, 4000, 0.5f, 150.0f, 0.02f);
+    EXPECT_NEAR(slam, 35000 * 0.2f + 4000 * 5.0f + 150.0f * 5.0f / 0.02f, 1.0f);
 }
 
 namespace {
