@@ -18,36 +18,48 @@
 namespace sc {
 namespace {
 
-TEST(GameInWindow, StartsAtBuildPositionZeroAndRunsWithoutErrors) {
+// Runs a scene of the content (empty name: build position 0) for some frames in the window and
+// returns the name of the active scene at the end.
+std::string RunScene(const std::string& scene, int frames, const std::string& screenshot) {
     auto dir = std::filesystem::temp_directory_path() / ("sc-frontend-game-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     DesktopServiceOptions so;
     so.dataDir = dir.string();
     ActiveServices::Install(Services::Desktop(so));
-    LogCapture log;
-    Engine engine;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(GameBoot::PrepareEngine(engine, errors)) << (errors.empty() ? "" : errors.front());
-    GameBoot::AttachSubsystems(engine);
-    std::string shot = test::ScreenshotDir() + "/game_after_start.png";
-    int code = RunPlay({"--frames", "240", "--frame-time", "0.0166667", "--screenshot", shot}, engine, [&](std::string& error) {
-        if (engine.BuildList().empty()) {
-            error = "the build list is empty";
-            return false;
-        }
-        if (!engine.LoadSceneNow(engine.BuildList().front())) {
-            error = "scene " + engine.BuildList().front() + " did not load";
-            return false;
-        }
-        return true;
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(std::filesystem::exists(shot));
-    for (const auto& line : log.Lines())
-        EXPECT_NE(line.level, LogLevel::Error) << line.text;
-    std::cout << "scene after 4 s: " << engine.ActiveScene().name() << "\n";
+    std::string active;
+    {
+        LogCapture log;
+        Engine engine;
+        std::vector<std::string> errors;
+        EXPECT_TRUE(GameBoot::PrepareEngine(engine, errors)) << (errors.empty() ? "" : errors.front());
+        GameBoot::AttachSubsystems(engine);
+        std::string shot = test::ScreenshotDir() + "/" + screenshot;
+        int code = RunPlay({"--frames", std::to_string(frames), "--frame-time", "0.0166667", "--screenshot", shot}, engine,
+                           [&](std::string& error) {
+                               std::string name = scene.empty() && !engine.BuildList().empty() ? engine.BuildList().front() : scene;
+                               if (!engine.LoadSceneNow(name)) {
+                                   error = "scene \"" + name + "\" did not load";
+                                   return false;
+                               }
+                               return true;
+                           });
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(std::filesystem::exists(shot));
+        for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+        active = engine.ActiveScene().name();
+    }
     ActiveServices::Clear();
     std::filesystem::remove_all(dir);
+    return active;
+}
+
+TEST(GameInWindow, StartsAtBuildPositionZeroAndReachesTheMainMenu) {
+    EXPECT_EQ(RunScene("", 240, "game_after_start.png"), "MainMenu");
+}
+
+TEST(GameInWindow, TestTrackShowsTheBikeOnTheRoad) {
+    if (!std::filesystem::exists(ProjectSettings::ContentDir() + "/scenes/TestTrack.scene.json")) GTEST_SKIP();
+    EXPECT_EQ(RunScene("TestTrack", 90, "test_track.png"), "TestTrack");
 }
 
 }  // namespace
