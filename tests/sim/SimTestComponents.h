@@ -1,0 +1,114 @@
+// A component that shows the runner's effects from inside a scene: it reads the
+// installed services into fields, talks to the host and the opener, counts its
+// frames and can be told to fail.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
+#include "engine/platform/ActiveServices.h"
+#include "engine/platform/LocalNotification.h"
+
+namespace sc::test {
+
+struct SimLevel {
+    int Objective = 0;
+    std::string Instruction;
+    Ref<GameObject> Target;
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("Objective", Objective);
+        v.Field("Instruction", Instruction);
+        v.Field("Target", Target);
+    }
+};
+
+class SimEcho : public Component {
+public:
+    // Process-wide, as a game's session state is.
+    static inline int created = 0;
+
+    std::string language;
+    std::string platform;
+    std::string clock;
+    int prefsValue = -1;
+    std::string lastAnswer;
+    int count = 0;
+    float scale = 1;
+    bool toggled = false;
+    std::string target;
+    long long roll = 0;
+    int updates = 0;
+    int instance = 0;
+    bool throwInUpdate = false;
+    std::vector<SimLevel> Levels;
+
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("language", language);
+        v.Field("platform", platform);
+        v.Field("clock", clock);
+        v.Field("prefsValue", prefsValue);
+        v.Field("lastAnswer", lastAnswer);
+        v.Field("count", count);
+        v.Field("scale", scale);
+        v.Field("toggled", toggled);
+        v.Field("target", target);
+        v.Field("roll", roll);
+        v.Field("updates", updates);
+        v.Field("instance", instance);
+        v.Field("throwInUpdate", throwInUpdate);
+        v.Field("Levels", Levels);
+        v.Operation("Refresh", &SimEcho::Refresh);
+        v.Operation("Ask", &SimEcho::Ask);
+        v.Operation("Open", &SimEcho::Open);
+        v.Operation("Remind", &SimEcho::Remind);
+        v.Operation("Add", &SimEcho::Add);
+        v.Operation("Scale", &SimEcho::Scale);
+        v.Operation("Toggle", &SimEcho::Toggle);
+        v.Operation("Aim", &SimEcho::Aim);
+        v.Operation("Roll", &SimEcho::Roll);
+        v.Operation("Fail", &SimEcho::Fail);
+    }
+
+    void Awake() override {
+        instance = ++created;
+        auto& host = *ActiveServices::Get().host;
+        host.SetCallbackSink([this](std::string method, std::string text) { lastAnswer = method + ":" + text; });
+    }
+    void Start() override { Log::Info("SimEcho started"); }
+    void Update() override {
+        ++updates;
+        if (throwInUpdate) throw std::runtime_error("echo broke");
+    }
+    void OnDestroy() override {
+        if (ActiveServices::Installed()) ActiveServices::Get().host->SetCallbackSink({});
+    }
+
+    void Refresh() {
+        Services& s = ActiveServices::Get();
+        language = s.language->LocaleName();
+        platform = std::string(s.app->PlatformName());
+        clock = s.clock->Now().ToString();
+        prefsValue = s.prefs->GetInt("K", -1);
+    }
+    void Ask(std::string what) { ActiveServices::Get().host->Call("ShowVideo", what); }
+    void Open(std::string url) { ActiveServices::Get().opener->Open(url); }
+    void Remind(int id) {
+        LocalNotification n;
+        n.id = id;
+        n.title = "Reward";
+        ActiveServices::Get().notifications->Schedule(n);
+    }
+    void Add(int n) { count += n; }
+    void Scale(float f) { scale = f; }
+    void Toggle(bool on) { toggled = on; }
+    void Aim(GameObject* g) { target = g ? g->name : "none"; }
+    void Roll() { roll = static_cast<long long>(Engine::Current().Random()()); }
+    void Fail() { throw std::runtime_error("asked to fail"); }
+};
+
+}  // namespace sc::test
