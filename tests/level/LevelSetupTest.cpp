@@ -1,0 +1,219 @@
+// Level set-up: bike choice, cut scenes and their fade steps, spawning, level objects, instruction.
+#include "LevelTestSupport.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+using namespace sc;
+using namespace sc::test;
+
+namespace {
+float CanvasAlpha() { return SceneLoader::FindLive("/HUD/Controls")->GetComponent<CanvasGroup>()->alpha; }
+}  // namespace
+
+TEST_F(LevelScene, ADirectLevelIsSetUpAtOnceAndPlayStartsWhenTheInstructionCloses) {
+    Play(true, 6, 2);
+    LevelManager& m = lm();
+    EXPECT_EQ(m.Current, 6);
+    EXPECT_EQ(m.Objectives, 99);
+    EXPECT_EQ(m.CurrentBike.Get(), Obj("/Bikes/Bike2"));
+    for (const char* other : {"L1", "L5", "L7", "M1"}) EXPECT_FALSE(Shown(std::string("/Levels/") + other)) << other;
+    EXPECT_TRUE(Shown("/Levels/L6"));
+    EXPECT_TRUE(Shown("/HUD/InstructionPanel"));
+    EXPECT_EQ(Obj("/HUD/InstructionPanel/Text")->GetComponent<Text>()->text, "STOP EVERY GANGSTER CAR");
+    EXPECT_TRUE(AudioListener::pause());
+    EXPECT_FALSE(gm().isgamestart);
+    EXPECT_TRUE(Shown("/HUD/Controls/BikeExit"));
+    EXPECT_FALSE(Shown("/HUD/Controls/BikeSpawn"));
+    EXPECT_EQ(Placements("108"), 1u);
+    EXPECT_TRUE(log_->Contains("Current level ---->>>> 6"));
+    EXPECT_TRUE(log_->Contains("Current level 1 ---->>>> 6"));
+    EXPECT_FLOAT_EQ(CanvasAlpha(), 1.0f);
+
+    Frame();  // the spawner's first frame: bike beside the player, mount pressed
+    EXPECT_TRUE(Shown("/Bikes/Bike2"));
+    EXPECT_TRUE(Shown("/HUD/Display/Mounted"));
+    Frame(3);
+    EXPECT_EQ(SceneLoader::FindLive("/Bikes/Bike1"), nullptr);
+    EXPECT_FLOAT_EQ(fade().alpha, 0.0f) << "a direct level queues no cover step";
+
+    Time::SetTimeScale(0.5f);
+    CloseInstruction();
+    EXPECT_TRUE(gm().isgamestart);
+    EXPECT_FALSE(AudioListener::pause());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(Shown("/HUD/InstructionPanel"));
+}
+
+TEST_F(LevelScene, CutSceneRuleWithItsFadeStepsAndTheTwo108Notices) {
+    struct Case {
+        bool firstChapter;
+        int level;
+        bool cutScene;
+        bool coverStep;
+    } cases[] = {{true, 5, true, true}, {true, 6, false, false}, {false, 3, true, false}, {false, 4, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.firstChapter ? "chapter 1 level " : "chapter 2 level ") + std::to_string(c.level));
+        services_.host->ClearNotices();
+        fade().Clear();
+        Play(c.firstChapter, c.level);
+        const std::string name = std::string(c.firstChapter ? "L" : "M") + std::to_string(c.level);
+        const std::string level = "/Levels/" + name;
+        const std::string cut = "/CutScenes/" + name;
+        EXPECT_EQ(lm().Current, c.level);
+        if (!c.cutScene) {
+            EXPECT_TRUE(Shown(level));
+            EXPECT_TRUE(Shown("/HUD/InstructionPanel"));
+            EXPECT_EQ(Placements("108"), 1u);
+            Seconds(1.2f);
+            EXPECT_FLOAT_EQ(fade().alpha, 0.0f);
+            continue;
+        }
+        EXPECT_TRUE(Shown(cut));
+        EXPECT_FALSE(Shown(level)) << "the level is switched on after its cut scene";
+        EXPECT_FALSE(Shown("/HUD/InstructionPanel"));
+        EXPECT_FLOAT_EQ(CanvasAlpha(), 0.0f);
+        EXPECT_EQ(Placements("108"), 1u) << "the cut scene's start";
+
+        Seconds(lm().CurrentRecord()->CutSceneTime - 0.1f);
+        EXPECT_TRUE(Shown(cut));
+        EXPECT_FALSE(Shown("/HUD/Display/Mounted"));
+        Seconds(0.1f + kFrame);
+        EXPECT_FALSE(Shown(cut));
+        EXPECT_TRUE(Shown(level));
+        EXPECT_TRUE(Shown("/HUD/InstructionPanel"));
+        EXPECT_FLOAT_EQ(CanvasAlpha(), 1.0f);
+        EXPECT_EQ(Placements("108"), 2u) << "and the instruction";
+        EXPECT_TRUE(Shown("/HUD/Display/Mounted")) << "the director mounts the player after the cut scene";
+
+        Seconds(0.5f);
+        if (c.coverStep) {
+            EXPECT_NEAR(fade().alpha, 0.5f, 0.05f);
+            Seconds(0.55f);
+            EXPECT_FLOAT_EQ(fade().alpha, 1.0f);
+            fade().QueueUncover(0.0f);  // what the mount's own steps would do at their end
+            Frame(2);
+        } else {
+            EXPECT_FLOAT_EQ(fade().alpha, 0.0f);
+        }
+    }
+}
+
+TEST_F(LevelScene, StartedWithoutTheMenusTheDirectorsOwnLevelAndBikeAreUsed) {
+    struct Case {
+        int vehicalNo;
+        const char* kept;
+    } cases[] = {{1, "/Bikes/Bike1"}, {3, "/Bikes/Bike3"}, {7, "/Bikes/Bike2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("VehicalNo " + std::to_string(c.vehicalNo));
+        PatchDirector([&](Json& f) {
+            f["StartLevel"] = 7;
+            f["VehicalNo"] = c.vehicalNo;
+        });
+        gm().isSimpleMode = true;
+        gm().CurrentLevel = 2;  // ignored: not chosen in the menus
+        PlayDirect();
+        EXPECT_EQ(gm().CurrentLevel, 7);
+        EXPECT_EQ(lm().Current, 7);
+        EXPECT_EQ(lm().CurrentBike.Get(), Obj(c.kept));
+        Frame();
+        int alive = 0;
+        for (int i = 1; i <= 3; ++i)
+            if (SceneLoader::FindLive("/Bikes/Bike" + std::to_string(i))) ++alive;
+        EXPECT_EQ(alive, 1) << "every other bike is destroyed";
+    }
+}
+
+TEST_F(LevelScene, TheBikeGoesRightLeftOrStaysByTheTwoProbes) {
+    struct Case {
+        int level;
+        float sideOffset;  // NaN: both sides blocked
+    } cases[] = {{2, 2.0f}, {3, -2.0f}, {4, std::nanf("")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        Play(true, c.level);
+        GameObject* bike = Obj("/Bikes/Bike1");
+        const Vector3 before = bike->transform()->position();
+        PassCutScene();
+        const Vector3 spawn = lm().CurrentRecord()->SpawnPoint->position();
+        EXPECT_TRUE(Shown("/HUD/Display/Mounted")) << "the mount is pressed in every case";
+        if (std::isnan(c.sideOffset)) {
+            EXPECT_EQ(bike->transform()->position(), before);
+            EXPECT_FALSE(bike->activeSelf());
+            continue;
+        }
+        // Player root at the spawn, facing +z: marker 1 m up, then 2 m up and 3 m forward.
+        const Vector3 at = bike->transform()->position();
+        EXPECT_NEAR(at.x, spawn.x + c.sideOffset, 1e-3f);
+        EXPECT_NEAR(at.y, spawn.y + 3.0f, 1e-3f);
+        EXPECT_NEAR(at.z, spawn.z + 3.0f, 1e-3f);
+        EXPECT_TRUE(bike->activeSelf());
+    }
+}
+
+TEST_F(LevelScene, ThePlayerAndTheChosenChildTakeTheSpawnPoint) {
+    Play(true, 7);
+    const Vector3 spawn = Obj("/Levels/L7/Spawn")->transform()->position();
+    EXPECT_EQ(Obj("/Player")->transform()->position(), spawn);
+
+    // The arrangement where the bikes are children of the player root.
+    PatchDirector([](Json& f) { f["usingBikeSelectionHandler"] = true; });
+    LevelManager::ChosenBikeNumber = [] { return 1; };  // "FPS Player" is the only child
+    Play(true, 8);
+    EXPECT_EQ(Obj("/Player/FPS Player")->transform()->position(), Obj("/Levels/L8/Spawn")->transform()->position());
+    EXPECT_TRUE(Obj("/Player/FPS Player")->activeSelf());
+}
+
+TEST_F(LevelScene, InstructionsInCapitalsOrInChineseAsWritten) {
+    Play(true, 7);
+    EXPECT_EQ(Obj("/HUD/InstructionPanel/Text")->GetComponent<Text>()->text, "ESCORT THE BUS");
+
+    LanguageManager::ResetForNewRun();
+    services_.language->Set(DeviceLanguage::ChineseTraditional);
+    gm().CurrentLevel = 7;
+    Load();
+    EXPECT_EQ(LanguageManager::mLanguage, Language::Chinese);
+    EXPECT_EQ(Obj("/HUD/InstructionPanel/Text")->GetComponent<Text>()->text, "护送公交车");
+}
+
+TEST_F(LevelScene, AnUntimedLevelHidesTheTimerAndNeverCountsDown) {
+    Play(true, 6);
+    Frame();
+    EXPECT_FALSE(lm().isTimerEnabled);
+    EXPECT_FALSE(Shown("/HUD/Display/Timer"));
+    EXPECT_FALSE(lm().IsInvoking("GameTimer"));
+    Seconds(3);
+    EXPECT_EQ(Obj("/HUD/Display/Timer/Text")->GetComponent<Text>()->text, "00:00");
+}
+
+TEST_F(LevelScene, TheFirstCrosshairChangeLooksThemUpAfterOneSecondLaterOnesTakePointOne) {
+    Play(true, 2);  // the cut scene hides the crosshairs
+    GameObject* cross = Obj("/HUD/Display/Crosshair");
+    Seconds(0.95f);
+    EXPECT_TRUE(cross->activeSelf());
+    EXPECT_FALSE(lm().isfirst);
+    Seconds(0.1f);
+    EXPECT_TRUE(lm().isfirst);
+    EXPECT_FALSE(cross->activeSelf());
+    EXPECT_FLOAT_EQ(cross->GetComponent<Image>()->color.a, 0.0f);
+    ASSERT_EQ(lm().cross.size(), 1u);
+
+    lm().crosshire(true);
+    Seconds(0.05f);
+    EXPECT_FALSE(cross->activeSelf());
+    Seconds(0.07f);
+    EXPECT_TRUE(cross->activeSelf());
+    const Color c = cross->GetComponent<Image>()->color;
+    EXPECT_FLOAT_EQ(c.r, 1.0f);
+    EXPECT_FLOAT_EQ(c.g, 0.0f);
+    EXPECT_FLOAT_EQ(c.a, 1.0f);
+    EXPECT_EQ(Placements("108"), 2u) << "each crosshair change sends the in-game placement";
+}
+
+TEST_F(LevelScene, ALevelNumberOutsideTheChapterIsReportedNotACrash) {
+    Play(false, 9);
+    EXPECT_TRUE(log_->Contains("level 9 is not in the second chapter's list of 4 levels"));
+    Frame(5);
+    EXPECT_EQ(lm().Current, 9);
+}

@@ -1,0 +1,211 @@
+#pragma once
+// The level fixture scene running in an engine of its own: test services (recording host, prefs
+// and save file in a temp folder), every component type registered, a build list with the menu
+// at position 1 and the fixture at 2, and helpers to start a level, report kills and read the save.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/fx/FxTypes.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/platform/ActiveServices.h"
+#include "engine/platform/TestServices.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiTypes.h"
+#include "game/level/LevelManager.h"
+#include "game/level/LevelTypes.h"
+#include "game/services/LanguageManager.h"
+#include "game/services/ServicesTypes.h"
+#include "game/state/GameManager.h"
+#include "game/state/SaveLoadManager.h"
+#include "game/state/StateTypes.h"
+#include "kits/fade/FadeTypes.h"
+#include "kits/fade/ScreenFade.h"
+
+namespace sc::test {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr const char* kFixture = "scenes/LevelFixture.scene.json";
+
+class LevelScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetConsole(false);
+        static bool registered = [] {
+            RegisterCoreTypes();
+            RegisterAudioTypes();
+            RegisterUiTypes();
+            RegisterFxTypes();
+            RegisterPhysicsTypes();
+            RegisterStateTypes();
+            RegisterServicesTypes();
+            RegisterLevelTypes();
+            RegisterFadeTypes();
+            return true;
+        }();
+        (void)registered;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(ProjectSettings::Get().Load(errors)) << errors.front();
+
+        root_ = std::filesystem::temp_directory_path() /
+                ("sc-level-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        services_ = TestServices::Create(root_);
+        ActiveServices::Install(services_.AsServices());
+        SaveLoadManager::Reset();
+        GameManager::ResetForNewRun();
+        LanguageManager::ResetForNewRun();
+        AudioListener::SetPause(false);
+
+        engine_ = std::make_unique<Engine>();
+        Input::Attach(*engine_);
+        AudioSystem::Attach(*engine_);
+        engine_->SetBuildList({"Loading", "MainMenu", "LevelFixture"});
+        // The menus are other screens' business: empty stand-ins keep these tests to the level.
+        engine_->SetSceneSource([this](const std::string& name, int index, std::vector<std::string>& errs) {
+            if (name == "LevelFixture") return LoadFixture(index, errs);
+            return std::make_unique<Scene>(name, index);
+        });
+        log_ = std::make_unique<LogCapture>();
+    }
+
+    void TearDown() override {
+        Input::ReleaseAll();
+        log_.reset();
+        engine_.reset();
+        ActiveServices::Clear();
+        LanguageManager::ResetForNewRun();
+        GameManager::ResetForNewRun();
+        SaveLoadManager::Reset();
+        LevelManager::ChosenBikeNumber = nullptr;
+        AudioListener::SetPause(false);
+        std::filesystem::remove_all(root_);
+        Log::SetConsole(true);
+    }
+
+    std::unique_ptr<Scene> LoadFixture(int index, std::vector<std::string>& errs) {
+        Json doc = Json::parse(std::ifstream(SceneLoader::ResolveContentPath(kFixture)));
+        if (patch_) patch_(doc);
+        return SceneLoader::LoadJson(doc, kFixture, "LevelFixture", index, errs);
+    }
+
+    GameManager& gm() { return *GameManager::Instance(); }
+
+    // Starts a level as the menus do (SessionStatus 1).
+    void Play(bool firstChapter, int level, int bike = 1) {
+        gm().isSimpleMode = firstChapter;
+        gm().CurrentLevel = level;
+        gm().CurrentBike = bike;
+        gm().SessionStatus = 1;
+        Load();
+    }
+    // Starts the scene as it would start on its own, from the director's StartLevel and VehicalNo.
+    void PlayDirect() {
+        gm().SessionStatus = 0;
+        Load();
+    }
+    void Load() {
+        const bool ok = engine_->LoadSceneNow("LevelFixture");
+        std::string why;
+        if (!ok)
+            for (auto& l : log_->Lines()) why += l.text + "\n";
+        ASSERT_TRUE(ok) << "the fixture scene does not load:\n" << why;
+    }
+
+    // Changes the director's content before the scene is built.
+    void PatchDirector(std::function<void(Json& fields)> f) {
+        patch_ = [f](Json& doc) {
+            for (auto& o : doc["objects"])
+                if (o["name"] == "Director") f(o["components"][0]["fields"]);
+        };
+    }
+
+    LevelManager& lm() {
+        LevelManager* m = LevelManager::Instance();
+        EXPECT_NE(m, nullptr);
+        return *m;
+    }
+    GameObject* Obj(const std::string& path) {
+        GameObject* g = SceneLoader::FindLive(path);
+        EXPECT_NE(g, nullptr) << path;
+        return g;
+    }
+    bool Shown(const std::string& path) {
+        GameObject* g = Obj(path);
+        return g && g->activeInHierarchy();
+    }
+    void Click(const std::string& path) {
+        GameObject* g = Obj(path);
+        ASSERT_NE(g, nullptr);
+        g->GetComponent<Button>()->onClick.Invoke();
+    }
+
+    void Frame(int n = 1) { engine_->RunFrames(n, kFrame); }
+    void Seconds(float s) { engine_->RunSeconds(s, kFrame); }
+    // Runs the cut scene of the level to its end (and the frame that ends it).
+    void PassCutScene() {
+        Level_Data* rec = lm().CurrentRecord();
+        ASSERT_NE(rec, nullptr);
+        Seconds(rec->CutSceneTime + kFrame);
+    }
+    void CloseInstruction() { Click("/HUD/InstructionPanel/Close"); }
+
+    // One enemy down, counted as every combat reporter counts it.
+    void Kill() {
+        LevelManager& m = lm();
+        m.Objectives -= 1;
+        m.OnLevelCheck();
+        if (gm().isSimpleMode) gm().CarObjectives -= 1;
+    }
+
+    std::size_t Notices(const std::string& name, const std::string& parameter) const {
+        std::size_t n = 0;
+        for (auto& notice : services_.host->Notices())
+            if (notice.name == name && notice.parameter == parameter) ++n;
+        return n;
+    }
+    std::size_t Placements(const std::string& code) const {
+        return Notices("ADShowNative", code) + Notices("TestADShowNative", code);
+    }
+
+    // The record in the save file now.
+    GameData Saved() {
+        auto d = SaveLoadManager::LoadData();
+        EXPECT_NE(d, nullptr);
+        return d ? *d : GameData{};
+    }
+    // A save file with this progress, before the level loads.
+    void SeedSave(int coins, int unlock1, int unlock2, bool secondOpen = false) {
+        GameData g;
+        g.coins = coins;
+        g.chapters = {{true, unlock1}, {secondOpen, unlock2}};
+        std::filesystem::create_directories(SaveLoadManager::SavePath().parent_path());
+        ASSERT_TRUE(SaveLoadManager::SaveDate(g));
+    }
+
+    ScreenFade& fade() { return *ScreenFade::Instance(); }
+
+    std::filesystem::path root_;
+    TestServices services_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<LogCapture> log_;
+    std::function<void(Json&)> patch_;
+};
+
+}  // namespace sc::test

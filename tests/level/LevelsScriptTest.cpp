@@ -1,0 +1,127 @@
+// Staged car levels and the bus level.
+#include "LevelTestSupport.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
+#include "game/level/LevelsScript.h"
+
+using namespace sc;
+using namespace sc::test;
+
+namespace {
+std::string StageText() {
+    return SceneLoader::FindLive("/HUD/Display/CarInstruction/Text")->GetComponent<Text>()->text;
+}
+}  // namespace
+
+TEST_F(LevelScene, StagesFollowEachOtherWithTheirTextsAndTheLastOneWins) {
+    Play(true, 6);
+    Frame();
+    auto* script = Obj("/Levels/L6/Script")->GetComponent<LevelsScript>();
+    EXPECT_TRUE(log_->Contains("Car active."));
+    EXPECT_TRUE(Shown("/Levels/L6/Cars/Car1"));
+    EXPECT_FALSE(Shown("/Levels/L6/Cars/Car2"));
+    EXPECT_EQ(gm().CarObjectives, 2);
+    EXPECT_EQ(script->carno, 1);
+    EXPECT_FALSE(Shown("/HUD/Display/CarInstruction"));
+    CloseInstruction();
+
+    // Three kills against a count of 2: the surplus is not carried into the next stage.
+    Kill();
+    Kill();
+    Kill();
+    Frame();
+    EXPECT_TRUE(Shown("/HUD/Display/CarInstruction"));
+    EXPECT_EQ(StageText(), "chase the blue car");
+    EXPECT_TRUE(Shown("/Levels/L6/Cars/Car2"));
+    // Stage 2 needs no kills: it is cleared at the next frame's check.
+    Frame();
+    EXPECT_EQ(StageText(), "the next car is getting away");
+    EXPECT_TRUE(Shown("/Levels/L6/Cars/Car3"));
+    EXPECT_EQ(gm().CarObjectives, 1);
+    EXPECT_EQ(script->carno, 3);
+
+    Seconds(4.85f);
+    EXPECT_TRUE(Shown("/Levels/L6/Cars/Car1")) << "a cleared car stays 5 s";
+    EXPECT_TRUE(Shown("/Levels/L6/Cars/Car2"));
+    Seconds(0.2f);
+    EXPECT_FALSE(Shown("/Levels/L6/Cars/Car1"));
+    EXPECT_FALSE(Shown("/Levels/L6/Cars/Car2"));
+    EXPECT_TRUE(Shown("/Levels/L6/Cars/Car3"));
+
+    Kill();
+    Frame();
+    EXPECT_EQ(StageText(), "one more car to stop");
+    Kill();
+    Frame();
+    EXPECT_EQ(StageText(), "chase the blue car") << "the texts wrap around";
+    EXPECT_EQ(gm().InstructionCount, 1);
+    EXPECT_TRUE(Shown("/Levels/L6/Cars/Car5"));
+    EXPECT_FALSE(lm().OutcomeStarted());
+
+    Kill();
+    Frame();
+    EXPECT_TRUE(script->iswin);
+    EXPECT_EQ(lm().Objectives, 0);
+    EXPECT_TRUE(lm().OutcomeStarted());
+    Seconds(2.1f);
+    EXPECT_TRUE(Shown("/HUD/LevelComplete"));
+
+    // The text count runs on into the next level played.
+    Play(true, 6);
+    Frame();
+    Kill();
+    Kill();
+    Frame();
+    EXPECT_EQ(StageText(), "the next car is getting away");
+}
+
+TEST_F(LevelScene, StageTextsInChineseComeFromTheSamePositions) {
+    services_.language->Set(DeviceLanguage::ChineseSimplified);
+    gm().InstructionCount = 7;  // beyond the list: starts again at the first
+    Play(true, 6);
+    Frame();
+    Kill();
+    Kill();
+    Frame();
+    EXPECT_EQ(StageText(), "追上蓝色汽车");
+    EXPECT_EQ(gm().InstructionCount, 1);
+}
+
+TEST_F(LevelScene, TheBusWaitsFrozenForTheInstructionAndDrivesOnAtEachStage) {
+    std::vector<std::pair<std::string, bool>> driveCalls;
+    LevelsScript::SetVehicleDrive = [&](GameObject& v, bool drive) { driveCalls.emplace_back(v.name, drive); };
+    Play(true, 7);
+    Frame();
+    GameObject* bus = Obj("/Levels/L7/Bus");
+    auto* rb = bus->GetComponent<Rigidbody>();
+    EXPECT_TRUE(bus->activeInHierarchy());
+    EXPECT_TRUE(rb->isKinematic);
+    ASSERT_EQ(driveCalls.size(), 1u);
+    EXPECT_EQ(driveCalls[0], std::make_pair(std::string("Bus"), false));
+    const Vector3 parked = bus->transform()->position();
+
+    Seconds(5.0f);
+    EXPECT_TRUE(rb->isKinematic) << "the instruction is still open";
+    EXPECT_EQ(bus->transform()->position(), parked);
+
+    CloseInstruction();
+    Seconds(0.45f);
+    EXPECT_TRUE(rb->isKinematic);
+    Seconds(0.1f);
+    EXPECT_FALSE(rb->isKinematic);
+    ASSERT_EQ(driveCalls.size(), 2u);
+    EXPECT_TRUE(driveCalls[1].second);
+
+    // A stop by a gangster car freezes it again (the chase does that); the next stage releases it.
+    rb->SetKinematic(true);
+    Kill();
+    Frame();
+    EXPECT_TRUE(Shown("/HUD/Display/BusInstruction"));
+    EXPECT_FALSE(rb->isKinematic);
+    EXPECT_TRUE(Shown("/Levels/L7/Cars/Car2"));
+    Kill();
+    Frame();
+    EXPECT_TRUE(lm().OutcomeStarted());
+    LevelsScript::SetVehicleDrive = nullptr;
+}
