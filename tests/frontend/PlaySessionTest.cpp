@@ -24,6 +24,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "frontend/PlaySession.h"
+#include "engine/ui/Sprite.h"
+#include <stb_image_write.h>
 #include "kits/fade/ScreenFade.h"
 #include "tests/frontend/FrontendTestSupport.h"
 
@@ -376,6 +378,57 @@ TEST_F(PlayFixture, VideoOfferAnsweredOnScreenAndItHidesTheGameButtons) {
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[1].first, "callMsg");
     EXPECT_FALSE(host_.PendingOffer().has_value());
+}
+
+TEST_F(PlayFixture, PicturesAreDrawnTintedAndFilledBars) {
+    // A 2x1 picture, red on the left, green on the right, tinted to half brightness.
+    auto file = std::filesystem::temp_directory_path() / "sc-frontend-picture.png";
+    const unsigned char px[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    ASSERT_TRUE(stbi_write_png(file.string().c_str(), 2, 1, 4, px, 8));
+    std::string err;
+    auto sprite = Sprite::Load(file.string(), err);
+    ASSERT_TRUE(sprite) << err;
+    GameObject* canvas = GameObject::Find("Canvas");
+    GameObject* pic = UiChild(canvas, "Picture", {0.5f, 0.5f}, {0, 0}, {400, 100});
+    auto* img = pic->AddComponent<Image>();
+    img->sprite = sprite;
+    img->color = {0.5f, 0.5f, 0.5f, 1};
+    // A vertical bar a quarter full, to the right of the picture.
+    GameObject* bar = UiChild(canvas, "Bar", {0.5f, 0.5f}, {300, 0}, {40, 200});
+    auto* bi = bar->AddComponent<Image>();
+    bi->color = {1, 1, 0, 1};
+    bi->type = ImageType::Filled;
+    bi->fillMethod = FillMethod::Vertical;
+    bi->fillAmount = 0.25f;
+    Screenshot s = Shot("play_picture.png");
+    auto left = MeanAround(s, 500, 360), right = MeanAround(s, 780, 360);
+    EXPECT_NEAR(left.r, 0.5f, 0.08f);
+    EXPECT_LT(left.g, 0.1f);
+    EXPECT_NEAR(right.g, 0.5f, 0.08f);
+    EXPECT_LT(right.r, 0.1f);
+    auto low = MeanAround(s, 940, 450), high = MeanAround(s, 940, 300);  // bar spans y 260..460
+    EXPECT_GT(low.r + low.g, 1.8f);
+    EXPECT_LT(high.r + high.g, 1.8f);
+    std::filesystem::remove(file);
+}
+
+TEST_F(PlayFixture, TheInterfaceScalesWithTheWindow) {
+    SDL_SetWindowSize(window_->Handle(), 960, 540);
+    Frames(2);
+    Screenshot s = Shot("play_small_window.png");
+    // A click where the button now sits reaches it; where it sat before, nothing.
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 112, 465));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 112, 465));
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 230, 500));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 230, 500));
+    SDL_SetWindowSize(window_->Handle(), 1280, 720);
+    Frames(1);
+    EXPECT_EQ(clicks_, 1);
+    ASSERT_EQ(s.width, 960);
+    // The Go button, 150 and 100 units in from the bottom-left, at three quarters scale.
+    auto button = MeanAround(s, 60, 540 - 75);
+    EXPECT_GT(button.r, 0.8f);
+    EXPECT_LT(button.g, 0.3f);
 }
 
 }  // namespace
