@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/ScenarioValues.h"
 #include "engine/audio/AudioListener.h"
@@ -311,18 +312,16 @@ private:
     }
 
     void Load(const ScenarioCommand& c) {
-        size_t before = log_->Lines().size();
-        auto failed = [&](std::string why) {
-            for (size_t i = before; i < log_->Lines().size(); ++i)
-                if (log_->Lines()[i].level == LogLevel::Error) why += "\n    " + log_->Lines()[i].text;
-            Error(c, why);
-        };
+        // The loader's own lines (file, JSON path, reason) are already printed from the log.
+        auto failed = [&](const std::string& why) { Error(c, why + " (the reasons are above)"); };
         if (c.hasIndex) {
             const auto& list = engine_->BuildList();
             if (c.integer >= static_cast<long long>(list.size()))
                 return Error(c, "no scene at build position " + std::to_string(c.integer) + " (the build list has " +
                                     std::to_string(list.size()) + ")");
-            if (!engine_->LoadSceneNow(list[static_cast<size_t>(c.integer)])) failed("cannot load scene " + c.name);
+            const std::string& name = list[static_cast<size_t>(c.integer)];
+            if (!engine_->LoadSceneNow(name))
+                failed("cannot load scene \"" + name + "\" (build position " + c.name + ")");
             return;
         }
         if (c.name.ends_with(".json")) {
@@ -454,7 +453,8 @@ private:
             }
             case Kind::ExpectMissing: {
                 GameObject* g = Find(c.path);
-                return Check(c, !g, "no object " + c.path, "one" + std::string(g && !g->activeInHierarchy() ? " (inactive)" : ""));
+                return Check(c, !g, "no object " + c.path,
+                             std::string("it exists") + (g && !g->activeInHierarchy() ? " (inactive)" : ""));
             }
             case Kind::ExpectActive:
             case Kind::ExpectInactive: {

@@ -212,7 +212,7 @@ TEST_F(ScenarioRunnerTest, LoadsByNameAndPositionAndReportsLoaderFaults) {
     EXPECT_EQ(r.passed, 4) << out;
     EXPECT_EQ(r.failed, 4) << out;
     EXPECT_TRUE(Has(out, "t.scenario:6: error: no scene at build position 7 (the build list has 3)")) << out;
-    EXPECT_TRUE(Has(out, "t.scenario:7: error: cannot load scene 2")) << out;
+    EXPECT_TRUE(Has(out, "t.scenario:7: error: cannot load scene \"Broken\" (build position 2) (the reasons are above)")) << out;
     EXPECT_TRUE(Has(out, "scenes/Broken.scene.json: objects[0].components[0]")) << out;
     EXPECT_TRUE(Has(out, "NoSuchComponent")) << out;
     EXPECT_TRUE(Has(out, "t.scenario:8: error: cannot load scene \"Nowhere\"")) << out;
