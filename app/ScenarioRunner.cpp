@@ -447,6 +447,7 @@ private:
                 if (c.tolerance) what += " (within " + ScenarioValues::Format(Json(*c.tolerance)) + ")";
                 return Check(c, *r, what, ScenarioValues::Format(actual));
             }
+            case Kind::Until: return Until(c);
             case Kind::ExpectExists: {
                 GameObject* g = Find(c.path);
                 return Check(c, g, c.path + " to exist", "no such object");
@@ -531,6 +532,28 @@ private:
                              std::string(want ? "" : "no ") + "notification " + std::to_string(c.integer) + " pending", got);
             }
             default: return Error(c, "command not understood");
+        }
+    }
+
+    // Frames one at a time until the field compares as asked, for at most the given time.
+    void Until(const ScenarioCommand& c) {
+        long long limit = std::llround(c.number / FrameLength());
+        for (long long frame = 0;; ++frame) {
+            GameObject* go = Need(c);
+            if (!go) return;
+            Json actual;
+            std::string err;
+            if (!FieldAccess::Get(go, c.member, actual, err)) return Error(c, err);
+            std::string why;
+            auto r = ScenarioValues::Compare(actual, c.op, c.value, c.tolerance, why);
+            if (!r) return Error(c, Subject(c) + ": " + why);
+            if (*r) return Pass();
+            if (frame >= limit)
+                return Expected(c,
+                                Subject(c) + " " + CompareOpText(c.op) + " " + ScenarioValues::Format(c.value) +
+                                    " within " + ScenarioValues::Format(Json(c.number)) + " s",
+                                ScenarioValues::Format(actual) + " after " + std::to_string(frame) + " frames");
+            engine_->Frame(FrameLength());
         }
     }
 

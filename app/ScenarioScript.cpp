@@ -135,6 +135,7 @@ public:
             return Fail("expected \"log clear\"");
         }
         if (verb == "expect") return Expect();
+        if (verb == "until") return Until();
         if (verb == "opened") return Opened(1);
         return Fail("unknown command \"" + verb + "\"");
     }
@@ -427,7 +428,18 @@ private:
             return Fail("unknown expectation \"" + what +
                         "\" (exists, missing, active, inactive, log, nolog, noerrors, host, opened, prefs, "
                         "notification, nonotification, or an object path)");
-        if (!AtLeast(5, "expect /Path Component.field OP VALUE")) return false;
+        return Comparison(t_.size(), Kind::ExpectField, "expect /Path Component.field OP VALUE");
+    }
+    bool Until() {
+        const char* usage = "until /Path Component.field OP VALUE within S";
+        if (!AtLeast(7, usage) || t_[t_.size() - 2].text != "within") return Fail(std::string("expected \"") + usage + "\"");
+        if (!ParseDouble(t_.back().text, cmd_.number) || cmd_.number <= 0 || cmd_.number > 1e6)
+            return Fail("expected a time in seconds after within, got \"" + t_.back().text + "\"");
+        return Comparison(t_.size() - 2, Kind::Until, usage);
+    }
+    // Tokens 1 .. n-1: PATH MEMBER OP VALUE [~TOL].
+    bool Comparison(size_t n, Kind kind, const char* usage) {
+        if (n < 5) return Fail(std::string("expected \"") + usage + "\"");
         if (!PathAt(1) || !MemberAt(2, true)) return false;
         static const std::pair<const char*, CompareOp> ops[] = {{"==", CompareOp::Eq}, {"!=", CompareOp::Ne},
                                                                 {"<", CompareOp::Lt},  {"<=", CompareOp::Le},
@@ -440,9 +452,9 @@ private:
             }
         if (!found || t_[3].quoted)
             return Fail("expected a comparison (== != < <= > >=), got \"" + t_[3].text + "\"");
-        size_t endOfValue = line_.size();
-        const Token& last = t_.back();
-        if (t_.size() > 5 && !last.quoted && last.text.starts_with("~")) {
+        size_t endOfValue = n < t_.size() ? t_[n].begin : line_.size();
+        const Token& last = t_[n - 1];
+        if (n > 5 && !last.quoted && last.text.starts_with("~")) {
             double tol = 0;
             if (!ParseDouble(last.text.substr(1), tol) || tol < 0)
                 return Fail("expected a tolerance such as ~0.01, got \"" + last.text + "\"");
@@ -451,7 +463,7 @@ private:
         }
         if (!JsonAt(line_.substr(t_[4].begin, endOfValue - t_[4].begin), cmd_.value)) return false;
         cmd_.hasValue = true;
-        return Done(Kind::ExpectField);
+        return Done(kind);
     }
     bool PathOnlyAt2(Kind k, const char* usage) {
         if (!Count(3, usage) || !PathAt(2)) return false;

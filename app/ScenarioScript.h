@@ -36,6 +36,8 @@ struct ScenarioCommand {
         ExpectField, ExpectExists, ExpectMissing, ExpectActive, ExpectInactive, ExpectLog, ExpectNoLog,
         ExpectNoErrors, ExpectHost, ExpectHostCount, ExpectHostOrder, ExpectOpened, ExpectPrefs,
         ExpectPrefsMissing, ExpectNotification, ExpectNoNotification,
+        // runs frames until a field compares as asked
+        Until,
     };
 
     Kind kind = Kind::Load;
@@ -52,7 +54,7 @@ struct ScenarioCommand {
     bool hasValue = false;
     CompareOp op = CompareOp::Eq;
     std::optional<double> tolerance;   // expect ... ~TOL
-    double number = 0;                 // axis, seconds, time scale, frame rate, clock advance
+    double number = 0;                 // axis, seconds, time scale, frame rate, clock advance, until's limit
     long long integer = 0;             // frames, seed, counts, prefs value, build position
     bool hasIndex = false;             // load by build position
     bool flag = false;                 // active true/false, button or pointer down

@@ -235,10 +235,16 @@ TEST_F(ScenarioRunnerTest, FramesRunAtTheFixedFrameLength) {
         "expect /Echo SimEcho.updates == 101\n"
         "expect log SimEcho started\n"
         "log clear\n"
-        "expect nolog SimEcho started\n",
+        "expect nolog SimEcho started\n"
+        "timescale 1\n"
+        "until /Echo SimEcho.updates >= 120 within 1\n"
+        "expect /Echo SimEcho.updates == 120\n"
+        "until /Echo SimEcho.updates < 0 within 0.1\n",  // 18
         &r);
-    EXPECT_EQ(r.failed, 0) << out;
-    EXPECT_EQ(r.passed, 6) << out;
+    EXPECT_EQ(r.failed, 1) << out;
+    EXPECT_EQ(r.passed, 8) << out;
+    EXPECT_TRUE(Has(out, "t.scenario:18: expected /Echo SimEcho.updates < 0 within 0.1 s, got 123 after 3 frames"))
+        << out;
 }
 
 TEST_F(ScenarioRunnerTest, HookExceptionsReachTheOutputAndNoErrors) {

@@ -73,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"expect host count ShowAd many", "expected a count"},
                     BadLine{"expect prefs K lots", "integer"},
                     BadLine{"expect notification soon", "integer"},
-                    BadLine{"expect log", "expect log TEXT"}));
+                    BadLine{"expect log", "expect log TEXT"},
+                    BadLine{"until /X Text.a == 1", "until /Path Component.field OP VALUE within S"},
+                    BadLine{"until /X Text.a == 1 within never", "time in seconds after within"},
+                    BadLine{"until /X Text.a == within 2", "until /Path Component.field OP VALUE within S"}));
 
 TEST(ScenarioScript, ReportsEveryBadLineAndKeepsTheGoodOnes) {
     auto s = ScenarioScript::Parse("load Sandbox\nbogus\nframes 2\nexpect /X Text.text ~ 1\n", "a.scenario");
