@@ -10,8 +10,10 @@ namespace {
 
 class Parser {
 public:
+    // Arrays may hold four elements per byte of the stream (runs of nulls are short to write),
+    // plus a little for tiny streams: enough for any real graph, never a flood.
     explicit Parser(std::span<const std::uint8_t> in)
-        : in_(in), elementBudget_(in.size() * 16 + 4096) {}
+        : in_(in), elementBudget_(in.size() * 4 + 4096) {}
 
     Document Run() {
         if (in_.empty()) Fail("the stream is empty");
