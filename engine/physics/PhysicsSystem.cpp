@@ -60,9 +60,21 @@ void PhysicsSystem::RemoveBody(Rigidbody* rb) {
 }
 
 void PhysicsSystem::AddCollider(Collider* c) {
-    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+    if (c->mode() == Collider::Mode::Compound) return;  // moves with its body
+    auto& list = c->mode() == Collider::Mode::Static ? statics_ : followers_;
+    if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
 }
-void PhysicsSystem::RemoveCollider(Collider* c) { EraseOne(colliders_, c); }
+void PhysicsSystem::RemoveCollider(Collider* c) {
+    // swap-and-pop: order does not matter, and unloading a city must not be quadratic
+    for (auto* list : {&statics_, &followers_}) {
+        for (size_t i = list->size(); i-- > 0;)
+            if ((*list)[i] == c) {
+                (*list)[i] = list->back();
+                list->pop_back();
+                return;
+            }
+    }
+}
 void PhysicsSystem::AddWheel(WheelCollider* w) {
     if (std::find(wheels_.begin(), wheels_.end(), w) == wheels_.end()) wheels_.push_back(w);
 }
@@ -74,7 +86,16 @@ void PhysicsSystem::FixedStep(float dt) {
         rb->groundedWheels = 0;
         rb->contactWheels.clear();
     }
-    for (Collider* c : colliders_) c->SyncIfMoved(*this);
+    // Pieces that follow a body move every step; static geometry moved by hand is rare, so a slice of
+    // it is checked each step (all of it within a few steps) instead of all 2,000 boxes of a city.
+    for (Collider* c : followers_) c->SyncIfMoved(*this);
+    if (!statics_.empty()) {
+        const size_t n = std::min<size_t>(statics_.size(), kStaticChecksPerStep);
+        for (size_t k = 0; k < n; ++k) {
+            if (nextStatic_ >= statics_.size()) nextStatic_ = 0;
+            statics_[nextStatic_++]->SyncIfMoved(*this);
+        }
+    }
     // Wheels: every ray first, so each body knows how many of its wheels share the load.
     for (WheelCollider* w : wheels_) w->CastRay(*this);
     for (WheelCollider* w : wheels_) w->ApplySuspension(*this, dt);

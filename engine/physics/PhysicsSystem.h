@@ -43,7 +43,10 @@ private:
 
     PhysicsWorld world_;
     std::vector<Rigidbody*> bodies_;
-    std::vector<Collider*> colliders_;
+    static constexpr size_t kStaticChecksPerStep = 256;
+    std::vector<Collider*> statics_;    // static geometry, checked a slice per step
+    std::vector<Collider*> followers_;  // triggers and meshes, checked every step
+    size_t nextStatic_ = 0;
     std::vector<WheelCollider*> wheels_;
 };
 

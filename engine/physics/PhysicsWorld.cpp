@@ -41,6 +41,7 @@ struct PhysicsWorld::StaticChunk {
     btCollisionObject object;
     PhysicsProxy proxy;
     bool added = false;
+    bool boundsDirty = false;
 };
 
 PhysicsWorld::PhysicsWorld() {
@@ -113,14 +114,16 @@ void PhysicsWorld::MoveStatic(btCollisionShape* shape, const btTransform& pose, 
 void PhysicsWorld::RemoveStatic(btCollisionShape* shape, int layer) {
     StaticChunk& c = Chunk(layer);
     Forget(static_cast<PhysicsProxy*>(shape->getUserPointer()));
-    c.shape.removeChildShape(shape);
-    if (c.added) {
-        if (c.shape.getNumChildShapes() == 0) {
-            world_->removeCollisionObject(&c.object);
-            c.added = false;
-        } else {
-            world_->updateSingleAabb(&c.object);
+    // By index, without Bullet's bounds refresh per removal: unloading a city would be quadratic.
+    for (int i = c.shape.getNumChildShapes() - 1; i >= 0; --i)
+        if (c.shape.getChildShape(i) == shape) {
+            c.shape.removeChildShapeByIndex(i);
+            break;
         }
+    c.boundsDirty = true;
+    if (c.added && c.shape.getNumChildShapes() == 0) {
+        world_->removeCollisionObject(&c.object);
+        c.added = false;
     }
 }
 
@@ -369,6 +372,12 @@ bool PhysicsWorld::RayCast(const btVector3& from, const btVector3& dir, float ma
 }
 
 void PhysicsWorld::Step(float dt) {
+    for (auto& c : chunks_)
+        if (c && c->boundsDirty) {
+            c->boundsDirty = false;
+            c->shape.recalculateLocalAabb();
+            if (c->added) world_->updateSingleAabb(&c->object);
+        }
     // Impact speeds are wanted from before the solver stops the bodies.
     auto& bodies = world_->getNonStaticRigidBodies();
     preVelocity_.resize(static_cast<size_t>(bodies.size()));

@@ -135,7 +135,7 @@ void WheelCollider::ApplySuspension(PhysicsSystem& sys, float dt) {
     const float vf = v.dot(f_), vs = v.dot(s_);
     slipF_ = WheelModel::ForwardSlip(spin_, radius, vf);
     slipS_ = WheelModel::SidewaysSlip(vs, vf);
-    const float plane = std::hypot(vf, vs);
+    const float plane = std::sqrt(vf * vf + vs * vs);
     limitF_ = WheelModel::GripLimit(forwardFriction, slipF_, load_, plane);
     limitS_ = WheelModel::GripLimit(sidewaysFriction, slipS_, load_, plane);
     spin1_ = spin_ + (std::isfinite(motorTorque) ? motorTorque : 0.0f) * dt / inertia;
@@ -166,7 +166,7 @@ void WheelCollider::SolveTyre(btVector3& dv, btVector3& dw, float dt) {
     totalF = std::clamp(totalF, -limitF_, limitF_);
     totalS = std::clamp(totalS, -limitS_, limitS_);
     const float cap = std::max(limitF_, limitS_);
-    const float len = std::hypot(totalF, totalS);
+    const float len = std::sqrt(totalF * totalF + totalS * totalS);
     if (len > cap && len > 0.0f) {
         totalF *= cap / len;
         totalS *= cap / len;

@@ -82,7 +82,7 @@ WheelTyreOutput SolveTyre(const WheelTyreInput& in) {
 
     out.forwardSlip = ForwardSlip(in.spin, r, in.forwardSpeed);
     out.sidewaysSlip = SidewaysSlip(in.sidewaysSpeed, in.forwardSpeed);
-    const float planeSpeed = std::hypot(in.forwardSpeed, in.sidewaysSpeed);
+    const float planeSpeed = std::sqrt(in.forwardSpeed * in.forwardSpeed + in.sidewaysSpeed * in.sidewaysSpeed);
     const float limitF = GripLimit(in.forwardFriction, out.forwardSlip, load, planeSpeed);
     const float limitS = GripLimit(in.sidewaysFriction, out.sidewaysSlip, load, planeSpeed);
 
@@ -96,7 +96,7 @@ WheelTyreOutput SolveTyre(const WheelTyreInput& in) {
     float fs = std::clamp(Finite(-vs * massS / dt), -limitS, limitS);
     // 4. friction circle
     const float cap = std::max(limitF, limitS);
-    const float len = std::hypot(ff, fs);
+    const float len = std::sqrt(ff * ff + fs * fs);
     if (len > cap && len > 0.0f) {
         ff *= cap / len;
         fs *= cap / len;

@@ -69,25 +69,46 @@ void Skidmarks::LateUpdate() {
 void Skidmarks::RebuildMesh() {
     if (!mesh_) return;
     Mesh& m = *mesh_;
-    m.vertices.clear();
-    m.normals.clear();
-    m.tangents.clear();
-    m.colors.clear();
-    m.uv.clear();
-    m.triangles.clear();
     const int n = static_cast<int>(skidmarks.size());
-    for (int i = 0; i < n && i < numMarks; ++i) {
+    const int limit = std::min(n, numMarks);
+    auto forms = [&](const markSection& cur) { return cur.lastIndex != -1 && cur.lastIndex > numMarks - n; };
+    size_t segments = 0;
+    for (int i = 0; i < limit; ++i) segments += forms(skidmarks[static_cast<size_t>(i)]);
+    // sized once; the arrays keep their capacity between rebuilds, so a full ring allocates nothing
+    m.vertices.resize(segments * 4);
+    m.normals.resize(segments * 4);
+    m.tangents.resize(segments * 4);
+    m.colors.resize(segments * 4);
+    m.uv.resize(segments * 4);
+    m.triangles.resize(segments * 6);
+    size_t v = 0, t = 0;
+    for (int i = 0; i < limit; ++i) {
         const markSection& cur = skidmarks[static_cast<size_t>(i)];
-        if (cur.lastIndex == -1 || cur.lastIndex <= numMarks - n) continue;
+        if (!forms(cur)) continue;
         const markSection& prev = skidmarks[static_cast<size_t>(((cur.lastIndex % n) + n) % n)];
-        const int s = static_cast<int>(m.vertices.size());
-        m.vertices.insert(m.vertices.end(), {prev.posl, prev.posr, cur.posl, cur.posr});
-        m.normals.insert(m.normals.end(), {prev.normal, prev.normal, cur.normal, cur.normal});
-        m.tangents.insert(m.tangents.end(), {prev.tangent, prev.tangent, cur.tangent, cur.tangent});
-        m.colors.insert(m.colors.end(), {Color(0, 0, 0, prev.intensity), Color(0, 0, 0, prev.intensity),
-                                         Color(0, 0, 0, cur.intensity), Color(0, 0, 0, cur.intensity)});
-        m.uv.insert(m.uv.end(), {Vector2(0, 0), Vector2(1, 0), Vector2(0, 1), Vector2(1, 1)});
-        m.triangles.insert(m.triangles.end(), {s, s + 2, s + 1, s + 2, s + 3, s + 1});
+        const int s = static_cast<int>(v);
+        m.vertices[v] = prev.posl;
+        m.vertices[v + 1] = prev.posr;
+        m.vertices[v + 2] = cur.posl;
+        m.vertices[v + 3] = cur.posr;
+        m.normals[v] = m.normals[v + 1] = prev.normal;
+        m.normals[v + 2] = m.normals[v + 3] = cur.normal;
+        m.tangents[v] = m.tangents[v + 1] = prev.tangent;
+        m.tangents[v + 2] = m.tangents[v + 3] = cur.tangent;
+        m.colors[v] = m.colors[v + 1] = Color(0, 0, 0, prev.intensity);
+        m.colors[v + 2] = m.colors[v + 3] = Color(0, 0, 0, cur.intensity);
+        m.uv[v] = Vector2(0, 0);
+        m.uv[v + 1] = Vector2(1, 0);
+        m.uv[v + 2] = Vector2(0, 1);
+        m.uv[v + 3] = Vector2(1, 1);
+        m.triangles[t] = s;
+        m.triangles[t + 1] = s + 2;
+        m.triangles[t + 2] = s + 1;
+        m.triangles[t + 3] = s + 2;
+        m.triangles[t + 4] = s + 3;
+        m.triangles[t + 5] = s + 1;
+        v += 4;
+        t += 6;
     }
     m.MarkChanged();
     m.RecalculateBounds();
