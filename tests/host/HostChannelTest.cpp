@@ -49,6 +49,25 @@ TEST_F(ChannelTest, StartSendsReadyAndASecondReceiverDestroysItself) {
     EXPECT_EQ(host().CountOf("onReady"), 1u);
 }
 
+TEST_F(ChannelTest, TheReceiverOutlivesSceneLoadsAndTheSceneCopyGoes) {
+    ClientIdeMessage* first = Receiver();
+    first->callChannel(R"({"channelName":"wx","showLogout":true})");
+    Ask();
+    auto scene = std::make_unique<Scene>("MainMenu", 1);
+    auto copy = std::make_unique<GameObject>("ClientIdeObject");
+    copy->AddComponent<ClientIdeMessage>();
+    scene->Adopt(std::move(copy));
+    engine_->ReplaceActiveScene(std::move(scene));
+    Frame();
+    EXPECT_EQ(FindObjectsOfType<ClientIdeMessage>().size(), 1u);
+    EXPECT_EQ(ClientIdeMessage::Instance(), first);
+    EXPECT_EQ(first->initChannel, Channel::wx);
+    host().PostCallback("callChannel", "");
+    host().DeliverCallbacks();
+    ASSERT_EQ(answers.size(), 1u) << "the waiting handler survived the load";
+    EXPECT_TRUE(answers[0].showLogout);
+}
+
 TEST_F(ChannelTest, MessagesSetEveryFieldAndAbsentKeysGoBackToDefaults) {
     ClientIdeMessage* r = Receiver();
     Ask();
