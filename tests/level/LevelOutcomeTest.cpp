@@ -18,6 +18,8 @@ int OneShotsOf(const std::string& clip) {
         if (s.clip && s.clip->Path() == clip) ++n;
     return n;
 }
+// How many one-shots the outcome source was asked to play (a stop clears the list, not the count).
+uint64_t ShotsPlayed() { return Fx()->oneShots().empty() ? 0 : Fx()->oneShots().back().id; }
 }  // namespace
 
 TEST_F(LevelScene, TheCountdownShowsItsFirstTickAtOnceTurnsRedAtFifteenAndLosesAtZero) {
@@ -104,6 +106,7 @@ TEST_F(LevelScene, WinningPaysAndOpensByTheLevelsPlaceInTheChapter) {
         Seconds(1.0f);
         Kill();
         EXPECT_EQ(OneShotsOf("sounds/win.wav"), 1);
+        EXPECT_EQ(ShotsPlayed(), 1u) << "one outcome sound";
         Seconds(1.0f + kFrame);
         EXPECT_TRUE(Shown(c.panel));
         EXPECT_FALSE(Shown("/HUD/LevelFailed"));
@@ -134,6 +137,7 @@ TEST_F(LevelScene, TheLastObjectiveFallingAndThePlayerDyingInTheWaitEndsLost) {
     EXPECT_FALSE(Shown("/HUD/FinalComplete"));
     EXPECT_EQ(OneShotsOf("sounds/win.wav"), 1) << "the sound was chosen at the check";
     EXPECT_EQ(OneShotsOf("sounds/lose.wav"), 0);
+    EXPECT_EQ(ShotsPlayed(), 1u) << "the death inside the wait plays no second sound";
     EXPECT_EQ(Notices("TestADShowNative", "104"), 1u);
     EXPECT_EQ(Notices("TestADShowNative", "103"), 0u);
     EXPECT_EQ(Saved().coins, 500);
