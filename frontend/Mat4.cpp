@@ -76,6 +76,41 @@ Mat4 Mat4::PerspectiveLH(float fovYDegrees, float aspect, float zNear, float zFa
     return p;
 }
 
+Mat4 Mat4::OrthoLH(float hw, float hh, float n, float f) {
+    Mat4 p;
+    p.At(0, 0) = 1.0f / hw;
+    p.At(1, 1) = 1.0f / hh;
+    p.At(2, 2) = 2.0f / (f - n);
+    p.At(2, 3) = -(f + n) / (f - n);
+    return p;
+}
+
+QuatF Mat4::LookRotation(Float3 forward, Float3 up) {
+    Float3 z = forward.Normalized();
+    if (z.Length() < 0.5f) return {};
+    Float3 x = up.Cross(z);
+    if (x.Length() < 1e-4f) x = Float3{1, 0, 0}.Cross(z);
+    x = x.Normalized();
+    Float3 y = z.Cross(x);
+    // Columns x, y, z form the rotation matrix; convert to a quaternion.
+    float m00 = x.x, m11 = y.y, m22 = z.z, tr = m00 + m11 + m22;
+    QuatF q;
+    if (tr > 0) {
+        float s = std::sqrt(tr + 1) * 2;
+        q = {(y.z - z.y) / s, (z.x - x.z) / s, (x.y - y.x) / s, s / 4};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1 + m00 - m11 - m22) * 2;
+        q = {s / 4, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1 + m11 - m00 - m22) * 2;
+        q = {(y.x + x.y) / s, s / 4, (z.y + y.z) / s, (z.x - x.z) / s};
+    } else {
+        float s = std::sqrt(1 + m22 - m00 - m11) * 2;
+        q = {(z.x + x.z) / s, (z.y + y.z) / s, s / 4, (x.y - y.x) / s};
+    }
+    return q;
+}
+
 Mat4 Mat4::operator*(const Mat4& o) const {
     Mat4 r;
     for (int c = 0; c < 4; ++c)

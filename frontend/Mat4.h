@@ -66,6 +66,10 @@ struct Mat4 {
     static Mat4 ViewFrom(Float3 eye, QuatF rot);
     // Left-handed view space (camera looks along +z) to GL clip space; the z flip lives here.
     static Mat4 PerspectiveLH(float fovYDegrees, float aspect, float zNear, float zFar);
+    // Left-handed view space box to GL clip space (for the sun's shadow map).
+    static Mat4 OrthoLH(float halfWidth, float halfHeight, float zNear, float zFar);
+    // Rotation whose +z looks along 'forward' with +y as close to 'up' as it can be.
+    static QuatF LookRotation(Float3 forward, Float3 up);
 
     Mat4 operator*(const Mat4& o) const;
     Float3 TransformPoint(Float3 p) const;

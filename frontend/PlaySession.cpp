@@ -226,6 +226,7 @@ void PlaySession::Draw(float dt) {
     int w = 0, h = 0;
     window_.DrawableSize(w, h);
     gatherer_->Gather(engine_, frame_);
+    frame_.shadows.enabled = shadows_;
     renderer_->Render(frame_, w, h);
 
     imgui_->BeginFrame();

@@ -54,6 +54,10 @@ public:
     bool QuitRequested() const;
     void RequestQuit() { quit_ = true; }
 
+    // The sun's shadows cost most on software renderers; they can be switched off.
+    void SetShadows(bool on) { shadows_ = on; }
+    bool Shadows() const { return shadows_; }
+
     Screenshot Capture() const;
     const RenderFrame& LastFrame() const { return frame_; }
     const PointerTracker& Pointers() const { return *pointers_; }
@@ -86,6 +90,7 @@ private:
     Ref<InputField> focus_;
     float caretClock_ = 0;
     bool quit_ = false;
+    bool shadows_ = true;
 };
 
 }  // namespace sc

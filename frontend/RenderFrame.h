@@ -43,6 +43,7 @@ struct RenderFrame {
         bool transparent = false;  // blended, drawn after the opaque ones, far to near
         bool twoSided = false;
         bool unlit = false;
+        bool castsShadow = true;
     };
     struct Particle {
         Float3 position;
@@ -64,6 +65,11 @@ struct RenderFrame {
     bool hasSun = true;
     Float3 ambient{0.38f, 0.4f, 0.45f};
     Fog fog;
+    // The sun's shadows over an area around the camera.
+    struct Shadows {
+        bool enabled = true;
+        float radius = 45;  // metres around the point the camera looks at
+    } shadows;
     std::vector<Draw> draws;
     std::vector<PointLight> lights;
     std::vector<Particle> particles;

@@ -45,7 +45,25 @@ uniform int uUnlit;
 uniform int uLightCount;
 uniform vec4 uLightPosRange[16];
 uniform vec4 uLightColour[16];
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uShadowMat;
+uniform int uShadowOn;
+uniform float uShadowTexel;
 out vec4 fragColour;
+// 1 in full sun, 0 in the sun's shadow; softened by the filtered lookup, faded out at the
+// edge of the shadowed area so its border never shows.
+float SunVisibility(vec3 n) {
+    if (uShadowOn == 0) return 1.0;
+    vec4 p = uShadowMat * vec4(vWorldPos + n * 0.04, 1.0);
+    vec3 c = p.xyz / p.w;
+    if (c.z >= 1.0) return 1.0;
+    vec2 edge = min(c.xy, 1.0 - c.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    if (fade <= 0.0) return 1.0;
+    // One filtered lookup: the sampler's linear filter already blends four depth tests.
+    float s = texture(uShadowMap, c);
+    return mix(1.0, s, fade);
+}
 void main() {
     vec4 base = uColour * vColour;
     vec3 colour = base.rgb;
@@ -53,7 +71,8 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         vec3 light = uAmbient * (0.8 + 0.2 * n.y);
-        light += uSunColour * max(dot(n, -uSunDir), 0.0);
+        float sunFacing = max(dot(n, -uSunDir), 0.0);
+        if (sunFacing > 0.0) light += uSunColour * (sunFacing * SunVisibility(n));
         for (int i = 0; i < 16; ++i) {
             if (i >= uLightCount) break;
             vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
@@ -75,6 +94,18 @@ void main() {
     }
     fragColour = vec4(colour, base.a);
 }
+)";
+
+const char* kDepthVs = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (uModel * vec4(aPos, 1.0)); }
+)";
+
+const char* kDepthFs = R"(
+out vec4 fragColour;
+void main() { fragColour = vec4(1.0); }
 )";
 
 const char* kParticleVs = R"(
@@ -121,6 +152,29 @@ void main() {
 Renderer3D::Renderer3D() {
     meshShader_.Build("mesh", kMeshVs, kMeshFs);
     particleShader_.Build("particle", kParticleVs, kParticleFs);
+    depthShader_.Build("shadow depth", kDepthVs, kDepthFs);
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // No shadows rather than no game.
+        glDeleteFramebuffers(1, &shadowFbo_);
+        shadowFbo_ = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     MeshData shapes[5] = {MeshData::Box(), MeshData::Sphere(), MeshData::Cylinder(), MeshData::Capsule(),
                           MeshData::Plane()};
     for (int i = 0; i < 5; ++i) {
@@ -142,6 +196,8 @@ Renderer3D::Renderer3D() {
 }
 
 Renderer3D::~Renderer3D() {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
 }
@@ -151,6 +207,11 @@ const GpuMesh& Renderer3D::Primitive(PrimitiveShape shape) const { return *primi
 void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     stats_ = {};
     if (width <= 0 || height <= 0) return;
+    GLint screenFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo);
+    Mat4 shadowMatrix;
+    bool shadows = DrawShadowMap(frame, shadowMatrix);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
     glViewport(0, 0, width, height);
     const auto& cam = frame.camera;
     glClearColor(cam.background.x, cam.background.y, cam.background.z, 1);
@@ -179,6 +240,13 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     glUniform3f(meshShader_.Uniform("uFogColour"), frame.fog.colour.x, frame.fog.colour.y, frame.fog.colour.z);
     glUniform2f(meshShader_.Uniform("uFogRange"), frame.fog.start, frame.fog.end);
     glUniform1i(meshShader_.Uniform("uFogOn"), frame.fog.enabled ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(meshShader_.Uniform("uShadowMap"), 1);
+    glUniform1i(meshShader_.Uniform("uShadowOn"), shadows ? 1 : 0);
+    glUniformMatrix4fv(meshShader_.Uniform("uShadowMat"), 1, GL_FALSE, shadowMatrix.m);
+    glUniform1f(meshShader_.Uniform("uShadowTexel"), 1.0f / kShadowSize);
 
     // Nearest lights win when there are more than the shader takes.
     std::vector<const RenderFrame::PointLight*> lights;
@@ -265,6 +333,55 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+}
+
+bool Renderer3D::DrawShadowMap(const RenderFrame& frame, Mat4& shadowMatrix) {
+    if (!shadowFbo_ || !frame.shadows.enabled || !frame.hasSun || frame.sun.intensity <= 0) return false;
+    Float3 dir = frame.sun.direction.Normalized();
+    if (dir.Length() < 0.5f || dir.y > -0.05f) return false;  // a sun at or below the horizon casts none here
+    const auto& cam = frame.camera;
+    float r = std::clamp(frame.shadows.radius, 5.0f, 500.0f);
+    Float3 fwd = cam.rotation.Rotate({0, 0, 1});
+    Float3 centre = cam.position + Float3{fwd.x, 0, fwd.z}.Normalized() * (r * 0.6f);
+    QuatF rot = Mat4::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Float3{0, 0, 1} : Float3{0, 1, 0});
+    Float3 right = rot.Rotate({1, 0, 0}), up = rot.Rotate({0, 1, 0});
+    const float back = 250;
+    Float3 eye = centre - dir * back;
+    // Move the map in whole texels only, so shadow edges stand still while the camera moves.
+    float texel = 2 * r / kShadowSize;
+    float ex = eye.Dot(right), ey = eye.Dot(up);
+    eye = eye + right * (std::round(ex / texel) * texel - ex) + up * (std::round(ey / texel) * texel - ey);
+    Mat4 view = Mat4::ViewFrom(eye, rot);
+    Mat4 lightVP = Mat4::OrthoLH(r, r, 1, back + 150) * view;
+    Mat4 bias;
+    bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
+    bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
+    shadowMatrix = bias * lightVP;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depthShader_.Use();
+    glUniformMatrix4fv(depthShader_.Uniform("uLightViewProj"), 1, GL_FALSE, lightVP.m);
+    const int uModel = depthShader_.Uniform("uModel");
+    for (const auto& d : frame.draws) {
+        if (!d.castsShadow || d.unlit || d.transparent || d.colour.w < 0.999f || !d.mesh || d.mesh->Empty()) continue;
+        Float3 c = view.TransformPoint(d.model.TransformPoint(d.mesh->BoundsCentre()));
+        float sx = d.model.Column(0).Length(), sy = d.model.Column(1).Length(), sz = d.model.Column(2).Length();
+        float br = d.mesh->BoundsRadius() * std::max(sx, std::max(sy, sz));
+        if (std::fabs(c.x) > r + br || std::fabs(c.y) > r + br || c.z + br < 1) continue;
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, d.model.m);
+        d.mesh->Draw();
+        ++stats_.shadowCasters;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
 }
 
 void Renderer3D::DrawParticles(const RenderFrame& frame, const Mat4& viewProj) {

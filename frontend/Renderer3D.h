@@ -30,13 +30,18 @@ public:
         int draws = 0;
         int particles = 0;
         int lights = 0;
+        int shadowCasters = 0;
     };
     const Stats& LastStats() const { return stats_; }
 
 private:
     void DrawParticles(const RenderFrame& frame, const Mat4& viewProj);
+    // Renders the sun's depth map around the camera; false when there are no shadows this frame.
+    bool DrawShadowMap(const RenderFrame& frame, Mat4& shadowMatrix);
 
-    ShaderProgram meshShader_, particleShader_;
+    static constexpr int kShadowSize = 1024;
+    ShaderProgram meshShader_, particleShader_, depthShader_;
+    unsigned shadowFbo_ = 0, shadowTex_ = 0;
     std::unique_ptr<GpuMesh> primitives_[5];
     unsigned particleVao_ = 0, particleVbo_ = 0;
     size_t particleVboBytes_ = 0;

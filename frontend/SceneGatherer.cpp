@@ -108,6 +108,7 @@ bool SceneGatherer::Gather(Engine& engine, RenderFrame& frame) {
                     d.model = Mat4::TRS(F(p), Q(t->rotation()), F(s));
                     d.colour = C(mr->color);
                     d.unlit = mr->unlit;
+                    d.castsShadow = mr->castShadows && !mr->unlit;
                     bool custom = mr->primitive == PrimitiveType::None;
                     d.twoSided = custom || mr->primitive == PrimitiveType::Quad;
                     // Meshes built in code carry their own alpha (skid marks fade along the strip).

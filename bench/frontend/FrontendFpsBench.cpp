@@ -216,9 +216,10 @@ Stage& TheStage() {
     return s;
 }
 
-void Frames(benchmark::State& state, bool hud) {
+void Frames(benchmark::State& state, bool hud, bool shadows = true) {
     Stage& st = TheStage();
     st.hud->SetActive(hud);
+    st.session->SetShadows(shadows);
     for (auto _ : state) {
         st.session->PollEvents();
         st.session->Step(1.0f / 60);
@@ -231,10 +232,12 @@ void Frames(benchmark::State& state, bool hud) {
     state.counters["particles"] = static_cast<double>(f.particles.size());
     state.counters["lights"] = static_cast<double>(f.lights.size());
     st.hud->SetActive(true);
+    st.session->SetShadows(true);
 }
 
 void BM_CityFrame(benchmark::State& s) { Frames(s, true); }
 void BM_CityFrameWithoutHud(benchmark::State& s) { Frames(s, false); }
+void BM_CityFrameWithoutShadows(benchmark::State& s) { Frames(s, true, false); }
 
 // The CPU side alone: walking the scene into a frame description.
 void BM_GatherCity(benchmark::State& state) {
@@ -251,6 +254,7 @@ void BM_GatherCity(benchmark::State& state) {
 
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_CityFrameWithoutHud)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_CityFrameWithoutShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_GatherCity)->Unit(benchmark::kMicrosecond)->MinTime(1);
 
 }  // namespace

@@ -140,6 +140,23 @@ TEST_F(RenderFixture, PoliceLampLightsTheRoadNearItAndNotFarAway) {
     EXPECT_NEAR(MeanAround(lit, x, y).r, MeanAround(dark, x, y).r, 0.02f);
 }
 
+TEST_F(RenderFixture, TheBikeCastsItsShadowAwayFromTheSun) {
+    RoadScene scene(*renderer_);
+    scene.frame.lights.clear();
+    scene.frame.particles.clear();
+    Screenshot with = Draw(scene.frame, "shadow_on.png");
+    EXPECT_GT(renderer_->LastStats().shadowCasters, 2);
+    scene.frame.shadows.enabled = false;
+    Screenshot without = Draw(scene.frame, "shadow_off.png");
+    int x = 0, y = 0;
+    // Where the sun's ray past the bike's top rear corner meets the road.
+    ASSERT_TRUE(At(scene, {0.5f, 0, 5.3f}, x, y));
+    EXPECT_LT(MeanAround(with, x, y, 2).r, MeanAround(without, x, y, 2).r - 0.08f);
+    // Open road on the sun's side is as bright with shadows as without.
+    ASSERT_TRUE(At(scene, {-1.5f, 0, 3}, x, y));
+    EXPECT_NEAR(MeanAround(with, x, y).r, MeanAround(without, x, y).r, 0.02f);
+}
+
 TEST_F(RenderFixture, WorldZForwardIsAwayFromTheCameraAndXIsRight) {
     // Two boxes, red at +x, green at +z far away; with the camera at the origin looking along +z,
     // red shows on the right half and green in the middle.
