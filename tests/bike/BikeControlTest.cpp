@@ -174,6 +174,7 @@ std::vector<float> Ride(bool withEffects) {
     RegisterPhysicsTypes();
     RegisterBikeTypes();
     std::vector<std::string> errors;
+    ProjectSettings::Get().Load(errors);
     Input::Attach(engine);
     Input::ReleaseAll();
     auto scene = SceneLoader::LoadFile("scenes/TestTrack.scene.json", "TestTrack", 3, errors);
