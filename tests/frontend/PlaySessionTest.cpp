@@ -380,6 +380,30 @@ TEST_F(PlayFixture, VideoOfferAnsweredOnScreenAndItHidesTheGameButtons) {
     EXPECT_FALSE(host_.PendingOffer().has_value());
 }
 
+TEST_F(PlayFixture, HostAlertsShowAtTheTopForAFewSecondsOrUntilTapped) {
+    host_.Call("ADShowAlert", "No network 无网络");
+    Screenshot s = Shot("play_alert.png");
+    // The message box sits 300 units above the centre: dark, with white ink.
+    auto box = MeanAround(s, 240, 60);
+    EXPECT_LT(box.r + box.g + box.b, 0.6f);
+    int ink = 0;
+    for (int y = 40; y < 80; ++y)
+        for (int x = 500; x < 780; ++x) {
+            const uint8_t* p = s.At(x, y);
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++ink;
+        }
+    EXPECT_GT(ink, 150);
+    Frames(60);
+    EXPECT_EQ(host_.Alerts().size(), 1u);
+    Frames(200);  // past its four seconds
+    EXPECT_TRUE(host_.Alerts().empty());
+    host_.Call("ADShowTost", "Saved");
+    Frames(1);
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 640, 60));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 640, 60));
+    EXPECT_TRUE(host_.Alerts().empty());
+}
+
 TEST_F(PlayFixture, PicturesAreDrawnTintedAndFilledBars) {
     // A 2x1 picture, red on the left, green on the right, tinted to half brightness.
     auto file = std::filesystem::temp_directory_path() / "sc-frontend-picture.png";
