@@ -309,7 +309,8 @@ struct RayQuery {
         if (!shape->isCompound()) return TestChild(obj, -1, shape, tr);
         const auto* compound = static_cast<const btCompoundShape*>(shape);
         const btDbvt* tree = compound->getDynamicAabbTree();
-        if (tree && tree->m_root) {
+        // a handful of pieces is quicker to test one by one than through the tree (which allocates)
+        if (tree && tree->m_root && compound->getNumChildShapes() > 8) {
             struct Leaf : btDbvt::ICollide {
                 RayQuery* q;
                 const btCollisionObject* obj;

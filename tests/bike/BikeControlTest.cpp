@@ -224,3 +224,27 @@ TEST(BikeSetUp, MissingPartsAreReportedAndTheBikeStaysParked) {
 }
 
 }  // namespace sc::test
+
+namespace sc::test {
+
+TEST_F(TestTrack, HiddenAndShownAgainTheBikeKeepsItsStateAndRides) {
+    Throttle(1);
+    Seconds(2.0f);
+    const int gear = bike->currentGear;
+    const size_t children = bikeObject->transform()->childCount();
+    Throttle(0);
+    bikeObject->SetActive(false);
+    Seconds(1.0f);
+    EXPECT_EQ(bike->currentGear, gear);
+    bikeObject->SetActive(true);
+    EXPECT_EQ(bikeObject->transform()->childCount(), children);  // no second set of physics wheels
+    Seconds(2.0f);
+    EXPECT_TRUE(bike->wheels[0].collider->isGrounded());
+    EXPECT_TRUE(bike->wheels[1].collider->isGrounded());
+    EXPECT_GT(bikeObject->transform()->position().y, 0.5f);  // still on its wheels, not in the road
+    Throttle(1);
+    Seconds(2.0f);
+    EXPECT_GT(bike->speed, 30.0f);
+}
+
+}  // namespace sc::test
