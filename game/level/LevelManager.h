@@ -95,6 +95,7 @@ public:
         v.Operation("ShowInstruction", &LevelManager::ShowInstruction);
         v.Operation("HideInstruction", &LevelManager::HideInstruction);
         v.Operation("crosshire", &LevelManager::crosshire);
+        v.Operation("changecrosshire", &LevelManager::changecrosshire);
         v.Operation("GameTimer", &LevelManager::GameTimer);
         v.Operation("OnLevelCheck", &LevelManager::OnLevelCheck);
         v.Operation("StopAllSounds", &LevelManager::StopAllSounds);
@@ -105,6 +106,8 @@ public:
         v.Operation("RetryLevel", &LevelManager::RetryLevel);
         v.Operation("NextLevel", &LevelManager::NextLevel);
         v.Operation("MainMenu", &LevelManager::MainMenu);
+        v.Operation("AdWait", &LevelManager::AdWait);
+        v.Operation("WaitForNativeAd", &LevelManager::WaitForNativeAd);
         v.Operation("OnFeedbackValuechange", &LevelManager::OnFeedbackValuechange);
         v.Operation("Submit", &LevelManager::Submit);
         v.Operation("notehide", &LevelManager::notehide);

@@ -9,6 +9,15 @@ using namespace sc;
 using namespace sc::test;
 
 namespace {
+// Stands in for the bike's mount sequence: the body swap after 0.3 s.
+struct Mount : Component {
+    float swappedAt = -1;
+    Sequence In() {
+        co_await Wait(0.3f);
+        swappedAt = Time::time();
+    }
+};
+
 float CanvasAlpha() { return SceneLoader::FindLive("/HUD/Controls")->GetComponent<CanvasGroup>()->alpha; }
 }  // namespace
 
@@ -98,6 +107,31 @@ TEST_F(LevelScene, CutSceneRuleWithItsFadeStepsAndTheTwo108Notices) {
             EXPECT_FLOAT_EQ(fade().alpha, 0.0f);
         }
     }
+}
+
+// The mount's own steps queue behind the director's 1-s cover: the screen is covered once, the
+// bodies are swapped behind it and it clears at the end of the mount.
+TEST_F(LevelScene, TheFirstLevelsCoverTheScreenBeforeTheMountsOwnSteps) {
+    Play(true, 3);
+    auto* mount = Obj("/Bikes/Bike1")->AddComponent<Mount>();
+    // What the mount button does: cover, swap, uncover, and the enter button's own uncover.
+    Obj("/HUD/Controls/EnterBtn")->GetComponent<Button>()->onClick.AddListener([&] {
+        fade().QueueCover(0.2f);
+        fade().QueueStart(mount, [mount] { return mount->In(); }, "In");
+        fade().QueueUncover(0.3f);
+        fade().QueueUncover(2.0f);
+    });
+    PassCutScene();
+    const float end = Time::time();
+    float covered = -1, cleared = -1;
+    for (int i = 0; i < 300 && cleared < 0; ++i) {
+        Frame();
+        if (covered < 0 && fade().alpha >= 1.0f) covered = Time::time();
+        if (covered >= 0 && fade().alpha <= 0.0f) cleared = Time::time();
+    }
+    EXPECT_NEAR(covered - end, 1.0f, 0.02f);
+    EXPECT_NEAR(mount->swappedAt - end, 1.5f, 0.02f) << "swapped behind the cover";
+    EXPECT_NEAR(cleared - end, 1.8f, 0.03f);
 }
 
 TEST_F(LevelScene, StartedWithoutTheMenusTheDirectorsOwnLevelAndBikeAreUsed) {
