@@ -24,10 +24,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::invalid_argument&) {
         // A graph the reader takes but our writer has no form for (e.g. a string root).
     }
+    // The game's direct path and the tool's JSON path must agree on every stream.
+    bool direct = false, viaJson = false;
+    GameData a, b;
     try {
-        const GameData d = GameDataFormat::FromJson(GameDataFormat::FromDocument(doc));
-        if (!(GameDataFormat::Decode(GameDataFormat::Encode(d)) == d)) std::abort();
+        a = GameDataFormat::Decode(in);
+        direct = true;
     } catch (const GameDataError&) {
     }
+    try {
+        b = GameDataFormat::FromJson(GameDataFormat::FromDocument(doc));
+        viaJson = true;
+    } catch (const GameDataError&) {
+    }
+    if (direct != viaJson || (direct && !(a == b))) std::abort();
+    if (direct && !(GameDataFormat::Decode(GameDataFormat::Encode(a)) == a)) std::abort();
     return 0;
 }

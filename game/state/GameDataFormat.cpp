@@ -111,6 +111,41 @@ public:
 
     nrbf::Document Build(const Json& j) { return b_.Build(Record(j, kGameData)); }
 
+    // The same graph straight from the record, without going through JSON.
+    nrbf::Document Build(const GameData& d) {
+        auto items = [&](const Schema& s, std::size_t n, auto&& member) {
+            nrbf::ArrayObject a;
+            a.lengths = {static_cast<std::int32_t>(n)};
+            a.elementType = TypeInfo::Class(s.cls, lib_);
+            a.elements.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) a.elements.push_back(Value::Ref(b_.AddClass(Info(s), member(i))));
+            return Value::Ref(b_.AddArray(std::move(a)));
+        };
+        const DateAndTime& t = d.oldDate;
+        const Value date = Value::Ref(b_.AddClass(
+            Info(kDateAndTime), {Value::Int32(t.year), Value::Int32(t.month), Value::Int32(t.day), Value::Int32(t.hour),
+                                 Value::Int32(t.minute), Value::Int32(t.second)}));
+        std::vector<Value> m;
+        m.reserve(kGameData.fields.size());
+        m.push_back(Value::Bool(d.isFirstTime));
+        m.push_back(Value::Bool(d.isConsentAccept));
+        m.push_back(Value::Bool(d.isUnlimitedAmmo));
+        m.push_back(Value::Int32(d.coins));
+        m.push_back(items(kChapters, d.chapters.size(), [&](std::size_t i) {
+            return std::vector<Value>{Value::Bool(d.chapters[i].isUnlock), Value::Int32(d.chapters[i].unlockLevels)};
+        }));
+        m.push_back(Value::Int32(d.continuesDaysPlaying));
+        m.push_back(items(kPlayerBike, d.Bikes.size(),
+                          [&](std::size_t i) { return std::vector<Value>{Value::Bool(d.Bikes[i].isUnlock)}; }));
+        m.push_back(items(kPlayerGun, d.Guns.size(), [&](std::size_t i) {
+            return std::vector<Value>{Value::Bool(d.Guns[i].isUnlock), Value::Int32(d.Guns[i].Ammo)};
+        }));
+        m.push_back(date);
+        m.push_back(items(kCharacter, d.character.size(),
+                          [&](std::size_t i) { return std::vector<Value>{Value::Bool(d.character[i].isUnlock)}; }));
+        return b_.Build(b_.AddClass(Info(kGameData), std::move(m)));
+    }
+
 private:
     std::shared_ptr<const nrbf::ClassInfo> Info(const Schema& s) {
         auto& info = infos_[&s];
@@ -166,15 +201,98 @@ class Reader {
 public:
     explicit Reader(const nrbf::Document& d) : d_(d) {}
 
-    Json Root() {
+    Json Root() { return Record(RootObject(), kGameData, ""); }
+
+    // Straight into the record: nulls become locked items and the date 0001-01-01.
+    GameData Data() {
+        const nrbf::Object& root = RootObject();
+        Check(root, kGameData, "");
+        const nrbf::ClassObject& o = root.cls;
+        GameData d;
+        d.isFirstTime = Bool(o, "isFirstTime");
+        d.isConsentAccept = Bool(o, "isConsentAccept");
+        d.isUnlimitedAmmo = Bool(o, "isUnlimitedAmmo");
+        d.coins = Int(o, "coins");
+        d.chapters = Items<Chapters>(o, kGameData.fields[4], [&](const nrbf::ClassObject& c) {
+            return Chapters{Bool(c, "isUnlock"), Int(c, "unlockLevels")};
+        });
+        d.continuesDaysPlaying = Int(o, "continuesDaysPlaying");
+        d.Bikes = Items<PlayerBike>(o, kGameData.fields[6], [&](const nrbf::ClassObject& c) { return PlayerBike{Bool(c, "isUnlock")}; });
+        d.Guns = Items<PlayerGun>(o, kGameData.fields[7], [&](const nrbf::ClassObject& c) {
+            return PlayerGun{Bool(c, "isUnlock"), Int(c, "Ammo")};
+        });
+        const Value& date = *o.Member("oldDate");
+        if (!date.IsNull()) {
+            const nrbf::ClassObject& t = d_.Find(date.id())->cls;
+            d.oldDate = {Int(t, "year"), Int(t, "month"), Int(t, "day"), Int(t, "hour"), Int(t, "minute"), Int(t, "second")};
+        }
+        d.character = Items<Character>(o, kGameData.fields[9], [&](const nrbf::ClassObject& c) { return Character{Bool(c, "isUnlock")}; });
+        return d;
+    }
+
+private:
+    const nrbf::Object& RootObject() {
         const nrbf::Object* root = d_.Find(d_.rootId);
         if (!root || root->isArray) Fail("save file", "the root object is not a class object, so this is not a saved game");
         if (root->cls.info->name != kGameData.cls)
             Fail("save file", "the root object is a \"" + root->cls.info->name + "\", not a GameData");
-        return Record(*root, kGameData, "");
+        return *root;
     }
 
-private:
+    // Validates like Record, building nothing.
+    void Check(const nrbf::Object& o, const Schema& s, const std::string& path) {
+        if (o.isArray || o.cls.info->name != s.cls)
+            Fail(path.empty() ? "save file" : path, std::string("expected a ") + s.cls + " record, found " +
+                                                        (o.isArray ? std::string("an array") : "a " + o.cls.info->name));
+        for (const Field& f : s.fields) {
+            const Value* v = o.cls.Member(f.name);
+            if (!v) Fail(At(path, f.name), std::string("missing from the ") + s.cls + " record");
+            switch (f.kind) {
+            case Kind::Bool:
+                if (!v->IsPrimitive() || v->type() != PrimitiveType::Boolean) Fail(At(path, f.name), "expected a Boolean");
+                break;
+            case Kind::Int32:
+                if (!v->IsPrimitive() || v->type() != PrimitiveType::Int32) Fail(At(path, f.name), "expected an Int32");
+                break;
+            case Kind::Record:
+                if (v->IsNull()) break;
+                if (!v->IsReference()) Fail(At(path, f.name), std::string("expected a ") + f.schema->cls + " object or null");
+                Check(Target(*v, At(path, f.name)), *f.schema, At(path, f.name));
+                break;
+            case Kind::Array: {
+                if (v->IsNull()) break;
+                if (!v->IsReference()) Fail(At(path, f.name), "expected an array or null");
+                const nrbf::Object& a = Target(*v, At(path, f.name));
+                if (!a.isArray || a.array.lengths.size() != 1) Fail(At(path, f.name), "expected a one-dimensional array");
+                for (std::size_t i = 0; i < a.array.elements.size(); ++i) {
+                    const Value& e = a.array.elements[i];
+                    const std::string at = At(path, f.name) + "[" + std::to_string(i) + "]";
+                    if (e.IsNull()) continue;
+                    if (!e.IsReference()) Fail(at, std::string("expected a ") + f.schema->cls + " object or null");
+                    Check(Target(e, at), *f.schema, at);
+                }
+                break;
+            }
+            }
+        }
+    }
+
+    static std::string At(const std::string& path, const char* field) { return path.empty() ? field : path + "." + field; }
+
+    // Only after Check: the members are there and of their types.
+    static bool Bool(const nrbf::ClassObject& o, const char* f) { return o.Member(f)->AsBool(); }
+    static std::int32_t Int(const nrbf::ClassObject& o, const char* f) { return static_cast<std::int32_t>(o.Member(f)->AsInt()); }
+    template <class T, class F>
+    std::vector<T> Items(const nrbf::ClassObject& o, const Field& f, F&& make) {
+        std::vector<T> out;
+        const Value& v = *o.Member(f.name);
+        if (v.IsNull()) return out;
+        const nrbf::ArrayObject& a = d_.Find(v.id())->array;
+        out.reserve(a.elements.size());
+        for (const Value& e : a.elements) out.push_back(e.IsNull() ? T{} : make(d_.Find(e.id())->cls));
+        return out;
+    }
+
     const nrbf::Object& Target(const Value& v, const std::string& path) {
         const nrbf::Object* o = d_.Find(v.id());
         if (!o) Fail(path, "refers to object " + std::to_string(v.id()) + ", which is not an object of the file");
@@ -258,9 +376,14 @@ GameDataFormat::Json GameDataFormat::DecodeJson(std::span<const std::uint8_t> by
 
 std::vector<std::uint8_t> GameDataFormat::EncodeJson(const Json& json) { return nrbf::NrbfWriter::Write(ToDocument(json)); }
 
-std::vector<std::uint8_t> GameDataFormat::Encode(const GameData& data) { return EncodeJson(ToJson(data)); }
+std::vector<std::uint8_t> GameDataFormat::Encode(const GameData& data) {
+    return nrbf::NrbfWriter::Write(Builder().Build(data));
+}
 
-GameData GameDataFormat::Decode(std::span<const std::uint8_t> bytes) { return FromJson(DecodeJson(bytes)); }
+GameData GameDataFormat::Decode(std::span<const std::uint8_t> bytes) {
+    const nrbf::Document doc = nrbf::NrbfReader::Read(bytes);
+    return Reader(doc).Data();
+}
 
 GameDataFormat::Json GameDataFormat::ToJson(const GameData& d) {
     Json j = Json::object();

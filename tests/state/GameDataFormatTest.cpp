@@ -33,6 +33,17 @@ TEST(GameDataFormat, WritesWhatTheFormatterWrites) {
     }
 }
 
+// The record's own path and the tool's JSON path give the same bytes and the same values.
+TEST(GameDataFormat, RecordAndJsonPathsAgree) {
+    for (const auto& profile : nrbf::test::ReferenceProfiles()) {
+        SCOPED_TRACE(profile);
+        const auto file = nrbf::test::ReferenceFile(profile);
+        const GameData d = GameDataFormat::Decode(file);
+        EXPECT_EQ(d, GameDataFormat::FromJson(GameDataFormat::DecodeJson(file)));
+        EXPECT_EQ(GameDataFormat::Encode(d), GameDataFormat::EncodeJson(GameDataFormat::ToJson(d)));
+    }
+}
+
 TEST(GameDataFormat, RecordRoundTrip) {
     GameData d = Typical();
     EXPECT_EQ(d.coins, 12345);
