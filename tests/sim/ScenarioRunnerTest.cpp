@@ -195,6 +195,53 @@ TEST_F(ScenarioRunnerTest, OperationsTakeTheArgumentTheyDeclare) {
     EXPECT_TRUE(Has(out, "t.scenario:20: error: unknown component type \"Frob\"")) << out;
 }
 
+TEST_F(ScenarioRunnerTest, InputReachesTheSceneFrameByFrame) {
+    ScenarioResult r;
+    std::string out = Run(
+        "load SimFixture\n"
+        "press r\n"
+        "frames 1\n"
+        "expect /Echo SimEcho.keyDowns == 1\n"
+        "frames 1\n"
+        "expect /Echo SimEcho.keyDowns == 1\n"
+        "release r\n"
+        "press r\n"
+        "frames 1\n"
+        "expect /Echo SimEcho.keyDowns == 2\n"
+        "axis Horizontal 1\n"
+        "frames 10\n"
+        "expect /Echo SimEcho.horizontal == 0.5 ~0.001\n"  // keyboard axes move 3 per second
+        "seconds 1\n"
+        "expect /Echo SimEcho.horizontal == 1\n"
+        "button Jump down\n"
+        "frames 1\n"
+        "expect /Echo SimEcho.jumping == true\n"
+        "button Jump up\n"
+        "frames 1\n"
+        "expect /Echo SimEcho.jumping == false\n"
+        "pointer /Knob down\n"
+        "expect /Knob Button.pressed == true\n"
+        "expect /Echo SimEcho.count == 0\n"
+        "pointer /Knob up\n"
+        "expect /Knob Button.pressed == false\n"
+        "set /Knob Button.interactable false\n"
+        "click /Knob\n"
+        "expect /Echo SimEcho.count == 0\n",
+        &r);
+    EXPECT_EQ(r.failed, 0) << out;
+    EXPECT_EQ(r.passed, 11) << out;
+    EXPECT_TRUE(Has(out, "t.scenario:28: note: /Knob cannot be clicked now")) << out;
+}
+
+TEST_F(ScenarioRunnerTest, DumpsObjectsAsSceneJson) {
+    std::string out = Run("load SimFixture\ndump /Cars\ndump /Echo SimEcho\ndump /Echo Button\n");
+    EXPECT_TRUE(Has(out, "t.scenario:2: dump /Cars\n{\n  \"name\": \"Cars\",")) << out;
+    EXPECT_TRUE(Has(out, "\"active\": false")) << out;  // the second car
+    EXPECT_TRUE(Has(out, "t.scenario:3: dump /Echo SimEcho\n{\n  \"language\": \"\",")) << out;
+    EXPECT_TRUE(Has(out, "\"Instruction\": \"Catch the red car\"")) << out;
+    EXPECT_TRUE(Has(out, "t.scenario:4: error: /Echo has no Button")) << out;
+}
+
 TEST_F(ScenarioRunnerTest, LoadsByNameAndPositionAndReportsLoaderFaults) {
     ScenarioResult r;
     std::string out = Run(

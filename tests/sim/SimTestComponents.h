@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "engine/input/Input.h"
 #include "engine/platform/ActiveServices.h"
 #include "engine/platform/LocalNotification.h"
 
@@ -44,6 +45,9 @@ public:
     int updates = 0;
     int instance = 0;
     bool throwInUpdate = false;
+    int keyDowns = 0;
+    float horizontal = 0;
+    bool jumping = false;
     std::vector<SimLevel> Levels;
 
     template <class V>
@@ -61,6 +65,9 @@ public:
         v.Field("updates", updates);
         v.Field("instance", instance);
         v.Field("throwInUpdate", throwInUpdate);
+        v.Field("keyDowns", keyDowns);
+        v.Field("horizontal", horizontal);
+        v.Field("jumping", jumping);
         v.Field("Levels", Levels);
         v.Operation("Refresh", &SimEcho::Refresh);
         v.Operation("Ask", &SimEcho::Ask);
@@ -82,6 +89,9 @@ public:
     void Start() override { Log::Info("SimEcho started"); }
     void Update() override {
         ++updates;
+        if (Input::GetKeyDown("r")) ++keyDowns;
+        horizontal = Input::GetAxis("Horizontal");
+        jumping = Input::GetButton("Jump");
         if (throwInUpdate) throw std::runtime_error("echo broke");
     }
     void OnDestroy() override {
