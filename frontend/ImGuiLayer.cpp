@@ -72,13 +72,18 @@ void ImGuiLayer::ProcessEvent(const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(
 void ImGuiLayer::BeginFrame() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The interface is laid out in drawable pixels; on a high-density screen those differ from
+    // window units, so tell ImGui to draw 1:1 in pixels.
+    int w = 0, h = 0;
+    window_.DrawableSize(w, h);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::NewFrame();
 }
 
 void ImGuiLayer::EndFrame() {
     ImGui::Render();
-    int w = 0, h = 0;
-    window_.DrawableSize(w, h);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
