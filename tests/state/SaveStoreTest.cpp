@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -268,6 +269,31 @@ TEST_F(SaveStore, AFailedSaveKeepsTheOldFileAndIsReported) {
     fs::remove_all(root_ / "Data");
     EXPECT_FALSE(SaveLoadManager::SaveDate(changed));
     EXPECT_FALSE(fs::exists(root_ / "Data"));
+}
+
+// A full disk: writes past a small size limit fail (EFBIG), as they would with no space left.
+TEST_F(SaveStore, AFullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    SaveLoadManager::SaveDefualtData(DefaultRecord());
+    const std::string before = Slurp(SaveFile());
+    GameData big = DefaultRecord();
+    big.Bikes.assign(2000, PlayerBike{true});
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{512, 512};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        LogCapture log;
+        const bool saved = SaveLoadManager::SaveDate(big);
+        const bool reported = log.Lines().size() == 1 && log.Lines()[0].level == LogLevel::Error;
+        ::_exit(!saved && reported ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed and was reported";
+    EXPECT_EQ(Slurp(SaveFile()), before);
+    EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(SaveFile())));
+    EXPECT_EQ(*SaveLoadManager::LoadData(), DefaultRecord());
 }
 
 TEST_F(SaveStore, AStaleTemporaryFileFromACrashIsHarmless) {
