@@ -96,6 +96,32 @@ void main() {
 }
 )";
 
+const char* kSkyVs = R"(
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec2 uTan;
+out vec3 vDir;
+void main() {
+    // One triangle that covers the screen, drawn at the far plane.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vDir = uForward + uRight * (p.x * uTan.x) + uUp * (p.y * uTan.y);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec3 vDir;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 fragColour;
+void main() {
+    float up = normalize(vDir).y;
+    float k = smoothstep(0.0, 0.6, up);
+    fragColour = vec4(mix(uHorizon, uZenith, k), 1.0);
+}
+)";
+
 const char* kDepthVs = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uModel;
@@ -153,6 +179,8 @@ Renderer3D::Renderer3D() {
     meshShader_.Build("mesh", kMeshVs, kMeshFs);
     particleShader_.Build("particle", kParticleVs, kParticleFs);
     depthShader_.Build("shadow depth", kDepthVs, kDepthFs);
+    skyShader_.Build("sky", kSkyVs, kSkyFs);
+    glGenVertexArrays(1, &skyVao_);
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
@@ -195,7 +223,14 @@ Renderer3D::Renderer3D() {
     glBindVertexArray(0);
 }
 
+Float3 Renderer3D::HorizonColour(Float4 bg) {
+    return {std::min(1.0f, bg.x * 0.8f + 0.2f), std::min(1.0f, bg.y * 0.8f + 0.2f), std::min(1.0f, bg.z * 0.8f + 0.2f)};
+}
+
+Float3 Renderer3D::ZenithColour(Float4 bg) { return {bg.x * 0.8f, bg.y * 0.85f, bg.z}; }
+
 Renderer3D::~Renderer3D() {
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
@@ -221,6 +256,25 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     float nearClip = std::max(cam.nearClip, 0.01f), farClip = std::max(cam.farClip, nearClip + 0.1f);
     Mat4 viewProj = Mat4::PerspectiveLH(fov, static_cast<float>(width) / static_cast<float>(height), nearClip, farClip) *
                     Mat4::ViewFrom(cam.position, cam.rotation);
+
+    // Sky first, at the far plane, so everything drawn later covers it.
+    {
+        Float3 hz = HorizonColour(cam.background), zn = ZenithColour(cam.background);
+        Float3 r = cam.rotation.Rotate({1, 0, 0}), u = cam.rotation.Rotate({0, 1, 0}), f = cam.rotation.Rotate({0, 0, 1});
+        float ty = std::tan(fov * 3.14159265f / 360.0f);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        skyShader_.Use();
+        glUniform3f(skyShader_.Uniform("uRight"), r.x, r.y, r.z);
+        glUniform3f(skyShader_.Uniform("uUp"), u.x, u.y, u.z);
+        glUniform3f(skyShader_.Uniform("uForward"), f.x, f.y, f.z);
+        glUniform2f(skyShader_.Uniform("uTan"), ty * static_cast<float>(width) / static_cast<float>(height), ty);
+        glUniform3f(skyShader_.Uniform("uHorizon"), hz.x, hz.y, hz.z);
+        glUniform3f(skyShader_.Uniform("uZenith"), zn.x, zn.y, zn.z);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

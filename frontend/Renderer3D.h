@@ -25,6 +25,10 @@ public:
     const GpuMesh& Primitive(PrimitiveShape shape) const;
     void Render(const RenderFrame& frame, int viewportWidth, int viewportHeight);
 
+    // The sky is lighter at the horizon than overhead; the fog fades into the horizon colour.
+    static Float3 HorizonColour(Float4 background);
+    static Float3 ZenithColour(Float4 background);
+
     // Counters of the last Render, for the benchmark and the tests.
     struct Stats {
         int draws = 0;
@@ -40,7 +44,8 @@ private:
     bool DrawShadowMap(const RenderFrame& frame, Mat4& shadowMatrix);
 
     static constexpr int kShadowSize = 1024;
-    ShaderProgram meshShader_, particleShader_, depthShader_;
+    ShaderProgram meshShader_, particleShader_, depthShader_, skyShader_;
+    unsigned skyVao_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     std::unique_ptr<GpuMesh> primitives_[5];
     unsigned particleVao_ = 0, particleVbo_ = 0;

@@ -75,7 +75,7 @@ bool SceneGatherer::Gather(Engine& engine, RenderFrame& frame) {
         lastBackground_ = C(cam->backgroundColor);
         // Fog fades into the sky colour and ends well before the far plane.
         frame.fog.enabled = true;
-        frame.fog.colour = {lastBackground_.x, lastBackground_.y, lastBackground_.z};
+        frame.fog.colour = Renderer3D::HorizonColour(lastBackground_);
         frame.fog.end = std::min(cam->farClipPlane * 0.9f, 450.0f);
         frame.fog.start = frame.fog.end * 0.25f;
     }
