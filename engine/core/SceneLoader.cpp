@@ -1,5 +1,6 @@
 #include "engine/core/SceneLoader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -105,6 +106,12 @@ public:
         }
         if (o.contains("prefab")) return BuildInstance(o, parent, path);
         return BuildPlain(o, parent, path);
+    }
+
+    // Builds a prefab file on its own (checking it); faults name the file as the context does.
+    GameObject* BuildPrefabDirect(const std::string& prefabPath) {
+        direct_ = true;
+        return Build(Json{{"prefab", prefabPath}}, nullptr, "root", false);
     }
 
 private:
@@ -320,7 +327,8 @@ private:
         // Faults inside the prefab name the prefab file, and where it was placed.
         std::string savedFile = ctx_.file;
         GameObject* savedBase = ctx_.base;
-        ctx_.file = prefabPath + " (placed at " + savedFile + ": " + path + ")";
+        ctx_.file = direct_ ? savedFile : prefabPath + " (placed at " + savedFile + ": " + path + ")";
+        direct_ = false;
         stack_.push_back(prefabPath);
         GameObject* go = BuildPrefabRoot(root, parent);
         stack_.pop_back();
@@ -377,6 +385,7 @@ private:
     LoadContext& ctx_;
     std::vector<std::string> stack_;
     std::map<std::string, Json> cache_;
+    bool direct_ = false;
 };
 
 GameObject* ResolveInScene(const Scene& scene, std::string_view path, GameObject* base) {
@@ -493,9 +502,8 @@ bool SceneLoader::CheckFile(const std::string& path, std::vector<std::string>& e
         Builder b(staging, ctx);
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "prefab" && it.key() != "root") errors.push_back(path + ": " + it.key() + ": unknown key of a prefab");
-        // Built as if placed, so "./" references resolve against the root.
-        Json wrapper{{"prefab", path}};
-        b.Build(wrapper, nullptr, "root", false);
+        // Paths on a command line are the user's own, not under the content folder.
+        b.BuildPrefabDirect(std::filesystem::absolute(path).string());
         ctx.RunFixups();
     } else {
         std::string name = doc.is_object() && doc.contains("scene") && doc["scene"].is_string() ? doc["scene"].get<std::string>() : "check";
