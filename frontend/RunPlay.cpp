@@ -15,8 +15,7 @@
 #include "frontend/GameWindow.h"
 #include "frontend/GlyphCollector.h"
 #include "frontend/PlaySession.h"
-#include "frontend/audio/AudioBackend.h"
-#include "frontend/audio/SceneAudio.h"
+#include "frontend/audio/GameAudio.h"
 
 namespace sc {
 
@@ -102,9 +101,7 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
     }
 
     // Sound when there is a card, silence (not failure) when there is none.
-    AudioBackend audio(AudioDevice::OpenOutput(), ProjectSettings::AssetsDir());
-    SceneAudio sceneAudio(audio);
-    sceneAudio.Attach(engine);
+    GameAudio audio(engine);
 
     PlaySession::Hooks hooks;
     if (ActiveServices::Installed()) {
@@ -124,7 +121,6 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
         }
         if (!started) {
             std::fprintf(stderr, "sirencity play: the game could not start: %s\n", error.c_str());
-            sceneAudio.Detach();
             return 1;
         }
 
@@ -162,7 +158,6 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
             last = now;
         }
     }
-    sceneAudio.Detach();
     return code;
 }
 
