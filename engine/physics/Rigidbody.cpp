@@ -309,6 +309,7 @@ void Rigidbody::SetMass(float m) {
 }
 
 void Rigidbody::SetConstraints(int bits) {
+    if (bits == constraints && body_) return;  // the bike sets its lock every step
     constraints = bits;
     if (body_) {
         UpdateMassProps();
