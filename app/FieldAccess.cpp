@@ -34,8 +34,10 @@ Probe MakeProbe(std::string type, std::string name, std::function<Json(T&)> get,
     p.type = std::move(type);
     p.name = std::move(name);
     p.applies = [](Component& c) {
-        if constexpr (std::is_same_v<T, Component>) return true;
-        else return dynamic_cast<T*>(&c) != nullptr;
+        if constexpr (std::is_same_v<T, Component>)
+            return true;
+        else
+            return dynamic_cast<T*>(&c) != nullptr;
     };
     p.get = [get](Component& c) { return get(dynamic_cast<T&>(c)); };
     if (set) p.set = [set](Component& c, const Json& j, std::string& e) { return set(dynamic_cast<T&>(c), j, e); };
@@ -58,22 +60,27 @@ const std::vector<Probe>& Probes() {
             };
         };
         // Every component.
-        p.push_back(MakeProbe<Component>("Component", "enabled", [](Component& c) { return Json(c.enabled()); },
-                                         setBool([](Component& c, bool on) { c.SetEnabled(on); })));
+        p.push_back(MakeProbe<Component>(
+            "Component", "enabled", [](Component& c) { return Json(c.enabled()); },
+            setBool([](Component& c, bool on) { c.SetEnabled(on); })));
         p.push_back(MakeProbe<Component>("Component", "isActiveAndEnabled",
                                          [](Component& c) { return Json(c.isActiveAndEnabled()); }));
         p.push_back(MakeProbe<Component>("Component", "runningSequences",
                                          [](Component& c) { return Json(c.RunningSequenceCount()); }));
         p.push_back(MakeProbe<Component>("Component", "isInvoking", [](Component& c) { return Json(c.IsInvoking()); }));
 
-        p.push_back(MakeProbe<AudioSource>("AudioSource", "isPlaying", [](AudioSource& a) { return Json(a.isPlaying()); }));
-        p.push_back(MakeProbe<AudioSource>("AudioSource", "isPaused", [](AudioSource& a) { return Json(a.isPaused()); }));
+        p.push_back(
+            MakeProbe<AudioSource>("AudioSource", "isPlaying", [](AudioSource& a) { return Json(a.isPlaying()); }));
+        p.push_back(
+            MakeProbe<AudioSource>("AudioSource", "isPaused", [](AudioSource& a) { return Json(a.isPaused()); }));
         p.push_back(MakeProbe<AudioSource>("AudioSource", "time", [](AudioSource& a) { return Json(a.time()); }));
-        p.push_back(MakeProbe<AudioSource>("AudioSource", "playCount", [](AudioSource& a) { return Json(a.playCount()); }));
+        p.push_back(
+            MakeProbe<AudioSource>("AudioSource", "playCount", [](AudioSource& a) { return Json(a.playCount()); }));
         p.push_back(MakeProbe<AudioSource>("AudioSource", "oneShots",
                                            [](AudioSource& a) { return Json(a.oneShots().size()); }));
-        p.push_back(MakeProbe<AudioListener>("AudioListener", "pause", [](AudioListener&) { return Json(AudioListener::pause()); },
-                                             setBool([](AudioListener&, bool on) { AudioListener::SetPause(on); })));
+        p.push_back(MakeProbe<AudioListener>(
+            "AudioListener", "pause", [](AudioListener&) { return Json(AudioListener::pause()); },
+            setBool([](AudioListener&, bool on) { AudioListener::SetPause(on); })));
         p.push_back(MakeProbe<AudioListener>("AudioListener", "volume",
                                              [](AudioListener&) { return Json(AudioListener::volume()); }));
 
@@ -106,7 +113,9 @@ const Probe* FindProbe(Component& c, std::string_view name) {
 
 // ---- JSON navigation ------------------------------------------------------------------------------
 
-std::string StepText(const MemberPath::Step& s) { return s.isIndex ? "[" + std::to_string(s.index) + "]" : "." + s.key; }
+std::string StepText(const MemberPath::Step& s) {
+    return s.isIndex ? "[" + std::to_string(s.index) + "]" : "." + s.key;
+}
 
 // Walks `steps` into `j`; null with a reason when a step does not exist.
 template <class J>
@@ -146,9 +155,9 @@ J* Walk(J* j, const std::vector<MemberPath::Step>& steps, size_t count, std::str
 // ---- GameObject and Transform -----------------------------------------------------------------------
 
 const char* const kObjectFields[] = {"name", "tag", "layer", "active", "activeSelf", "activeInHierarchy"};
-const char* const kTransformFields[] = {"position",         "localPosition", "rotation",   "localRotation",
-                                        "eulerAngles",      "localEulerAngles", "localScale", "lossyScale",
-                                        "forward",          "right",         "up",         "childCount"};
+const char* const kTransformFields[] = {
+    "position",   "localPosition", "rotation", "localRotation", "eulerAngles", "localEulerAngles",
+    "localScale", "lossyScale",    "forward",  "right",         "up",          "childCount"};
 
 template <size_t N>
 std::string JoinNames(const char* const (&names)[N]) {
@@ -158,11 +167,16 @@ std::string JoinNames(const char* const (&names)[N]) {
 }
 
 bool GetObjectField(GameObject* go, const std::string& f, Json& out, std::string& error) {
-    if (f == "name") out = go->name;
-    else if (f == "tag") out = go->tag;
-    else if (f == "layer") out = go->layer;
-    else if (f == "active" || f == "activeSelf") out = go->activeSelf();
-    else if (f == "activeInHierarchy") out = go->activeInHierarchy();
+    if (f == "name")
+        out = go->name;
+    else if (f == "tag")
+        out = go->tag;
+    else if (f == "layer")
+        out = go->layer;
+    else if (f == "active" || f == "activeSelf")
+        out = go->activeSelf();
+    else if (f == "activeInHierarchy")
+        out = go->activeInHierarchy();
     else {
         error = "GameObject has no field \"" + f + "\" (fields: " + JoinNames(kObjectFields) + ")";
         return false;
@@ -208,16 +222,26 @@ bool SetObjectField(GameObject* go, const std::string& f, const Json& v, std::st
 }
 
 bool GetTransformField(Transform* t, const std::string& f, Json& out, std::string& error) {
-    if (f == "position") out = Vec(t->position());
-    else if (f == "localPosition") out = Vec(t->localPosition());
-    else if (f == "rotation" || f == "eulerAngles") out = Vec(t->eulerAngles());
-    else if (f == "localRotation" || f == "localEulerAngles") out = Vec(t->localEulerAngles());
-    else if (f == "localScale") out = Vec(t->localScale());
-    else if (f == "lossyScale") out = Vec(t->lossyScale());
-    else if (f == "forward") out = Vec(t->forward());
-    else if (f == "right") out = Vec(t->right());
-    else if (f == "up") out = Vec(t->up());
-    else if (f == "childCount") out = t->childCount();
+    if (f == "position")
+        out = Vec(t->position());
+    else if (f == "localPosition")
+        out = Vec(t->localPosition());
+    else if (f == "rotation" || f == "eulerAngles")
+        out = Vec(t->eulerAngles());
+    else if (f == "localRotation" || f == "localEulerAngles")
+        out = Vec(t->localEulerAngles());
+    else if (f == "localScale")
+        out = Vec(t->localScale());
+    else if (f == "lossyScale")
+        out = Vec(t->lossyScale());
+    else if (f == "forward")
+        out = Vec(t->forward());
+    else if (f == "right")
+        out = Vec(t->right());
+    else if (f == "up")
+        out = Vec(t->up());
+    else if (f == "childCount")
+        out = t->childCount();
     else {
         error = "Transform has no field \"" + f + "\" (fields: " + JoinNames(kTransformFields) + ")";
         return false;
@@ -238,17 +262,22 @@ bool SetTransformField(Transform* t, const std::string& f, const Json& v, std::s
         Vector3 p;
         FieldCodec<Vector3>::Load(v, p, ctx, f);
         if (!errors.empty()) return fail();
-        if (f == "position") t->SetPosition(p);
-        else if (f == "localPosition") t->SetLocalPosition(p);
-        else t->SetLocalScale(p);
+        if (f == "position")
+            t->SetPosition(p);
+        else if (f == "localPosition")
+            t->SetLocalPosition(p);
+        else
+            t->SetLocalScale(p);
         return true;
     }
     if (f == "rotation" || f == "eulerAngles" || f == "localRotation" || f == "localEulerAngles") {
         Quaternion q;
         FieldCodec<Quaternion>::Load(v, q, ctx, f);
         if (!errors.empty()) return fail();
-        if (f == "rotation" || f == "eulerAngles") t->SetRotation(q);
-        else t->SetLocalRotation(q);
+        if (f == "rotation" || f == "eulerAngles")
+            t->SetRotation(q);
+        else
+            t->SetLocalRotation(q);
         return true;
     }
     for (auto* n : kTransformFields)

@@ -29,9 +29,9 @@ struct MemberPath {
         size_t index = 0;
         std::string key;
     };
-    std::string component;  // registered type name, "GameObject" or "Transform"
-    int componentIndex = 0; // "#k": the k-th component of that type on the object
-    std::string field;      // empty only for a bare component
+    std::string component;   // registered type name, "GameObject" or "Transform"
+    int componentIndex = 0;  // "#k": the k-th component of that type on the object
+    std::string field;       // empty only for a bare component
     std::vector<Step> steps;
 
     // Parses; on a fault returns nothing and says why.

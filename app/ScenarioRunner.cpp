@@ -63,7 +63,8 @@ public:
         Log::SetConsole(false);
         id_ = Log::AddSink([this](const LogLine& l) {
             lines_.push_back(l);
-            if (verbose_ || l.level != LogLevel::Info) out_ << "  [" << Log::LevelName(l.level) << "] " << l.text << "\n";
+            if (verbose_ || l.level != LogLevel::Info)
+                out_ << "  [" << Log::LevelName(l.level) << "] " << l.text << "\n";
         });
     }
     ~LogTap() {
@@ -105,8 +106,10 @@ public:
             GameBoot::PrepareEngine(engine, errors);
             for (auto& e : errors) {
                 // Without a project file scenes still load by name; anything else is a broken project.
-                if (e.ends_with("project.json: cannot open")) out_ << "  [note] " << e << ": scenes load by name only\n";
-                else SetupError(e);
+                if (e.ends_with("project.json: cannot open"))
+                    out_ << "  [note] " << e << ": scenes load by name only\n";
+                else
+                    SetupError(e);
             }
             GameBoot::AttachSubsystems(engine);
             GameBoot::RoutePlatformLog();
@@ -119,6 +122,11 @@ public:
                     Error(c, std::string("exception: ") + e.what());
                 } catch (...) {
                     Error(c, "unknown exception");
+                }
+                if (stop_) {
+                    // Everything after a scene that did not load would only fail for that reason.
+                    out_ << Where(c) << "the scene did not load: the rest of the script is skipped\n";
+                    break;
                 }
             }
             ResetGlobals();
@@ -147,8 +155,10 @@ private:
     }
     void Note(const ScenarioCommand& c, const std::string& what) { out_ << Where(c) << "note: " << what << "\n"; }
     void Check(const ScenarioCommand& c, bool ok, const std::string& what, const std::string& got) {
-        if (ok) Pass();
-        else Expected(c, what, got);
+        if (ok)
+            Pass();
+        else
+            Expected(c, what, got);
     }
 
     // Input and the audio switches live outside the engine; a run starts and ends them clean.
@@ -183,7 +193,8 @@ private:
         if (prefix.find('/', 1) == std::string::npos && !Find(prefix)) {
             std::string roots;
             for (GameObject* r : engine_->ActiveScene().RootObjects()) roots += (roots.empty() ? "" : ", ") + r->name;
-            why += " (scene \"" + engine_->ActiveScene().name() + "\" has " + (roots.empty() ? "no objects" : roots) + ")";
+            why +=
+                " (scene \"" + engine_->ActiveScene().name() + "\" has " + (roots.empty() ? "no objects" : roots) + ")";
         }
         Error(c, why);
         return nullptr;
@@ -205,7 +216,8 @@ private:
     // ---- commands
     void Execute(const ScenarioCommand& c) {
         switch (c.kind) {
-            case Kind::Load: return Load(c);
+            case Kind::Load:
+                return Load(c);
             case Kind::Set: {
                 GameObject* go = Need(c);
                 if (!go) return;
@@ -222,8 +234,10 @@ private:
                 out_ << Where(c) << Subject(c) << " = " << ScenarioValues::Format(v) << "\n";
                 return;
             }
-            case Kind::Call: return Call(c);
-            case Kind::Send: return Send(c);
+            case Kind::Call:
+                return Call(c);
+            case Kind::Send:
+                return Send(c);
             case Kind::Click: {
                 GameObject* go = Need(c);
                 if (!go) return;
@@ -241,8 +255,10 @@ private:
                 if (!go) return;
                 auto* b = NeedComponent<Button>(c, go, "Button");
                 if (!b) return;
-                if (c.flag) b->PointerDown();
-                else b->PointerUp();
+                if (c.flag)
+                    b->PointerDown();
+                else
+                    b->PointerUp();
                 return;
             }
             case Kind::Type: {
@@ -278,47 +294,73 @@ private:
                      << ScenarioValues::Format(j, 2) << "\n";
                 return;
             }
-            case Kind::Press: return Input::PressKey(c.name);
-            case Kind::Release: return Input::ReleaseKey(c.name);
-            case Kind::Button: return c.flag ? Input::PressButton(c.name) : Input::ReleaseButton(c.name);
-            case Kind::Axis: return Input::SetAxis(c.name, static_cast<float>(c.number));
-            case Kind::HostAnswer: return services_.host->QueueAnswer(c.name, c.names.at(0), c.text);
+            case Kind::Press:
+                return Input::PressKey(c.name);
+            case Kind::Release:
+                return Input::ReleaseKey(c.name);
+            case Kind::Button:
+                return c.flag ? Input::PressButton(c.name) : Input::ReleaseButton(c.name);
+            case Kind::Axis:
+                return Input::SetAxis(c.name, static_cast<float>(c.number));
+            case Kind::HostAnswer:
+                return services_.host->QueueAnswer(c.name, c.names.at(0), c.text);
             case Kind::HostSend:
                 // Handed over at once, between frames, where the host's own answers arrive too.
                 services_.host->PostCallback(c.name, c.text);
                 services_.host->DeliverCallbacks();
                 return;
-            case Kind::HostFail: return services_.host->FailOn(c.name, c.text);
-            case Kind::HostClear: return services_.host->ClearNotices();
-            case Kind::Language: return services_.language->Set(c.language);
-            case Kind::Platform: return services_.app->SetPlatform(c.platform);
-            case Kind::Clock: return services_.clock->Set(c.when);
+            case Kind::HostFail:
+                return services_.host->FailOn(c.name, c.text);
+            case Kind::HostClear:
+                return services_.host->ClearNotices();
+            case Kind::Language:
+                return services_.language->Set(c.language);
+            case Kind::Platform:
+                return services_.app->SetPlatform(c.platform);
+            case Kind::Clock:
+                return services_.clock->Set(c.when);
             case Kind::ClockAdvance:
                 return services_.clock->AdvanceSeconds(static_cast<std::int64_t>(std::llround(c.number)));
-            case Kind::Prefs: return services_.prefs->SetInt(c.name, static_cast<int>(c.integer));
-            case Kind::PrefsDelete: return services_.prefs->DeleteKey(c.name);
-            case Kind::PrefsDeleteAll: return services_.prefs->DeleteAll();
-            case Kind::TimeScale: return Time::SetTimeScale(static_cast<float>(c.number));
-            case Kind::Frames: return engine_->RunFrames(static_cast<int>(c.integer), FrameLength());
-            case Kind::Seconds: return engine_->RunSeconds(static_cast<float>(c.number), FrameLength());
-            case Kind::FrameRate: frameRate_ = c.number; return;
+            case Kind::Prefs:
+                return services_.prefs->SetInt(c.name, static_cast<int>(c.integer));
+            case Kind::PrefsDelete:
+                return services_.prefs->DeleteKey(c.name);
+            case Kind::PrefsDeleteAll:
+                return services_.prefs->DeleteAll();
+            case Kind::TimeScale:
+                return Time::SetTimeScale(static_cast<float>(c.number));
+            case Kind::Frames:
+                return engine_->RunFrames(static_cast<int>(c.integer), FrameLength());
+            case Kind::Seconds:
+                return engine_->RunSeconds(static_cast<float>(c.number), FrameLength());
+            case Kind::FrameRate:
+                frameRate_ = c.number;
+                return;
             case Kind::Seed:
                 engine_->Seed(static_cast<uint32_t>(c.integer));
                 std::srand(static_cast<unsigned>(c.integer));
                 return;
-            case Kind::LogClear: log_->from = log_->Lines().size(); return;
-            default: return Expect(c);
+            case Kind::LogClear:
+                log_->from = log_->Lines().size();
+                return;
+            default:
+                return Expect(c);
         }
     }
 
     void Load(const ScenarioCommand& c) {
         // The loader's own lines (file, JSON path, reason) are already printed from the log.
-        auto failed = [&](const std::string& why) { Error(c, why + " (the reasons are above)"); };
+        auto failed = [&](const std::string& why) {
+            Error(c, why + " (the reasons are above)");
+            stop_ = true;
+        };
         if (c.hasIndex) {
             const auto& list = engine_->BuildList();
-            if (c.integer >= static_cast<long long>(list.size()))
+            if (c.integer >= static_cast<long long>(list.size())) {
+                stop_ = true;
                 return Error(c, "no scene at build position " + std::to_string(c.integer) + " (the build list has " +
                                     std::to_string(list.size()) + ")");
+            }
             const std::string& name = list[static_cast<size_t>(c.integer)];
             if (!engine_->LoadSceneNow(name))
                 failed("cannot load scene \"" + name + "\" (build position " + c.name + ")");
@@ -328,7 +370,9 @@ private:
             // A scene file of its own, next to the script or under content/.
             fs::path p = c.name;
             fs::path beside = fs::path(script_.file).parent_path() / p;
-            std::string file = p.is_absolute() ? p.string() : fs::exists(beside) ? fs::absolute(beside).string() : c.name;
+            std::string file = p.is_absolute()      ? p.string()
+                               : fs::exists(beside) ? fs::absolute(beside).string()
+                                                    : c.name;
             std::vector<std::string> errors;
             std::string name = p.filename().string();
             name = name.substr(0, name.find('.'));
@@ -336,6 +380,7 @@ private:
             if (!scene || !errors.empty()) {
                 std::string why = "cannot load " + c.name;
                 for (auto& e : errors) why += "\n    " + e;
+                stop_ = true;
                 return Error(c, why);
             }
             engine_->ReplaceActiveScene(std::move(scene));
@@ -386,7 +431,8 @@ private:
                 why = "no object " + c.text + " to pass";
                 return false;
             }
-            default: break;
+            default:
+                break;
         }
         why = std::string("takes ") + ArgKindName(kind) + ", got " + c.text;
         return false;
@@ -404,8 +450,8 @@ private:
             std::string ops;
             if (info)
                 for (auto& o : info->operations) ops += (ops.empty() ? "" : ", ") + o.name;
-            return Error(c, c.member.component + " has no operation \"" + c.member.field + "\" (operations: " +
-                                (ops.empty() ? "none" : ops) + ")");
+            return Error(c, c.member.component + " has no operation \"" + c.member.field +
+                                "\" (operations: " + (ops.empty() ? "none" : ops) + ")");
         }
         Arg arg;
         std::string why;
@@ -447,7 +493,8 @@ private:
                 if (c.tolerance) what += " (within " + ScenarioValues::Format(Json(*c.tolerance)) + ")";
                 return Check(c, *r, what, ScenarioValues::Format(actual));
             }
-            case Kind::Until: return Until(c);
+            case Kind::Until:
+                return Until(c);
             case Kind::ExpectExists: {
                 GameObject* g = Find(c.path);
                 return Check(c, g, c.path + " to exist", "no such object");
@@ -460,11 +507,13 @@ private:
             case Kind::ExpectActive:
             case Kind::ExpectInactive: {
                 GameObject* g = Find(c.path);
-                if (!g) return Expected(c, c.path + (c.kind == Kind::ExpectActive ? " active" : " inactive"), "no such object");
+                if (!g)
+                    return Expected(c, c.path + (c.kind == Kind::ExpectActive ? " active" : " inactive"),
+                                    "no such object");
                 bool want = c.kind == Kind::ExpectActive;
                 std::string state = g->activeInHierarchy() ? "active"
-                                    : g->activeSelf()       ? "inactive (a parent is inactive)"
-                                                            : "inactive";
+                                    : g->activeSelf()      ? "inactive (a parent is inactive)"
+                                                           : "inactive";
                 return Check(c, g->activeInHierarchy() == want, c.path + (want ? " active" : " inactive"), state);
             }
             case Kind::ExpectLog:
@@ -473,8 +522,9 @@ private:
                 for (size_t i = log_->from; i < log_->Lines().size() && !hit; ++i)
                     if (log_->Lines()[i].text.find(c.text) != std::string::npos) hit = &log_->Lines()[i];
                 if (c.kind == Kind::ExpectLog)
-                    return Check(c, hit, "a log line with " + Quote(c.text),
-                                 "none in " + std::to_string(log_->Lines().size() - log_->from) + " lines" + RecentLog());
+                    return Check(
+                        c, hit, "a log line with " + Quote(c.text),
+                        "none in " + std::to_string(log_->Lines().size() - log_->from) + " lines" + RecentLog());
                 return Check(c, !hit, "no log line with " + Quote(c.text), hit ? Quote(hit->text) : "");
             }
             case Kind::ExpectNoErrors: {
@@ -495,7 +545,8 @@ private:
             case Kind::ExpectHostCount: {
                 auto n = services_.host->CountOf(c.name);
                 return Check(c, static_cast<long long>(n) == c.integer,
-                             std::to_string(c.integer) + " host notice(s) " + c.name, std::to_string(n) + ": " + Notices());
+                             std::to_string(c.integer) + " host notice(s) " + c.name,
+                             std::to_string(n) + ": " + Notices());
             }
             case Kind::ExpectHostOrder: {
                 size_t k = 0;
@@ -529,9 +580,11 @@ private:
                 got = got.empty() ? "none pending" : "pending " + got;
                 bool want = c.kind == Kind::ExpectNotification;
                 return Check(c, has == want,
-                             std::string(want ? "" : "no ") + "notification " + std::to_string(c.integer) + " pending", got);
+                             std::string(want ? "" : "no ") + "notification " + std::to_string(c.integer) + " pending",
+                             got);
             }
-            default: return Error(c, "command not understood");
+            default:
+                return Error(c, "command not understood");
         }
     }
 
@@ -584,6 +637,7 @@ private:
     Engine* engine_ = nullptr;
     LogTap* log_ = nullptr;
     double frameRate_ = 60;
+    bool stop_ = false;
 };
 
 }  // namespace

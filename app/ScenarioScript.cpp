@@ -35,8 +35,10 @@ std::string_view StripComment(std::string_view line) {
     for (size_t i = 0; i < line.size(); ++i) {
         char c = line[i];
         if (inQuote) {
-            if (c == '\\') ++i;
-            else if (c == '"') inQuote = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inQuote = false;
         } else if (c == '"') {
             inQuote = true;
         } else if (c == '#' && (i == 0 || IsSpace(line[i - 1]))) {
@@ -195,9 +197,12 @@ private:
         }
     }
     bool Bool(size_t k, const char* yes, const char* no) {
-        if (t_[k].text == yes) cmd_.flag = true;
-        else if (t_[k].text == no) cmd_.flag = false;
-        else return Fail(std::string("expected ") + yes + " or " + no + ", got \"" + t_[k].text + "\"");
+        if (t_[k].text == yes)
+            cmd_.flag = true;
+        else if (t_[k].text == no)
+            cmd_.flag = false;
+        else
+            return Fail(std::string("expected ") + yes + " or " + no + ", got \"" + t_[k].text + "\"");
         return true;
     }
 
@@ -316,8 +321,10 @@ private:
     bool Language() {
         if (!Count(2, "language en|zh|LOCALE")) return false;
         const std::string& l = t_[1].text;
-        if (auto named = ParseDeviceLanguage(l)) cmd_.language = *named;
-        else cmd_.language = DeviceLanguageFromLocale(l);
+        if (auto named = ParseDeviceLanguage(l))
+            cmd_.language = *named;
+        else
+            cmd_.language = DeviceLanguageFromLocale(l);
         return Done(Kind::Language);
     }
     bool Platform() {
@@ -336,11 +343,16 @@ private:
             if (!a.empty() && std::isalpha(static_cast<unsigned char>(a.back()))) {
                 char u = a.back();
                 a.pop_back();
-                if (u == 's') unit = 1;
-                else if (u == 'm') unit = 60;
-                else if (u == 'h') unit = 3600;
-                else if (u == 'd') unit = 86400;
-                else return Fail("a clock step ends in s, m, h or d");
+                if (u == 's')
+                    unit = 1;
+                else if (u == 'm')
+                    unit = 60;
+                else if (u == 'h')
+                    unit = 3600;
+                else if (u == 'd')
+                    unit = 86400;
+                else
+                    return Fail("a clock step ends in s, m, h or d");
             }
             double n = 0;
             if (!ParseDouble(a, n)) return Fail("expected \"clock advance N[s|m|h|d]\"");
@@ -379,7 +391,8 @@ private:
         if (!Count(2, usage)) return false;
         if (!ParseInt(t_[1].text, cmd_.integer)) return Fail("expected a whole number, got \"" + t_[1].text + "\"");
         if (cmd_.integer < lo || cmd_.integer > hi)
-            return Fail(std::string(usage) + ": out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+            return Fail(std::string(usage) + ": out of range (" + std::to_string(lo) + " to " + std::to_string(hi) +
+                        ")");
         return Done(k);
     }
     static std::string FormatNum(double d) {
@@ -432,7 +445,8 @@ private:
     }
     bool Until() {
         const char* usage = "until /Path Component.field OP VALUE within S";
-        if (!AtLeast(7, usage) || t_[t_.size() - 2].text != "within") return Fail(std::string("expected \"") + usage + "\"");
+        if (!AtLeast(7, usage) || t_[t_.size() - 2].text != "within")
+            return Fail(std::string("expected \"") + usage + "\"");
         if (!ParseDouble(t_.back().text, cmd_.number) || cmd_.number <= 0 || cmd_.number > 1e6)
             return Fail("expected a time in seconds after within, got \"" + t_.back().text + "\"");
         return Comparison(t_.size() - 2, Kind::Until, usage);
@@ -450,8 +464,7 @@ private:
                 cmd_.op = o;
                 found = true;
             }
-        if (!found || t_[3].quoted)
-            return Fail("expected a comparison (== != < <= > >=), got \"" + t_[3].text + "\"");
+        if (!found || t_[3].quoted) return Fail("expected a comparison (== != < <= > >=), got \"" + t_[3].text + "\"");
         size_t endOfValue = n < t_.size() ? t_[n].begin : line_.size();
         const Token& last = t_[n - 1];
         if (n > 5 && !last.quoted && last.text.starts_with("~")) {
@@ -501,12 +514,18 @@ private:
 
 const char* CompareOpText(CompareOp op) {
     switch (op) {
-        case CompareOp::Eq: return "==";
-        case CompareOp::Ne: return "!=";
-        case CompareOp::Lt: return "<";
-        case CompareOp::Le: return "<=";
-        case CompareOp::Gt: return ">";
-        case CompareOp::Ge: return ">=";
+        case CompareOp::Eq:
+            return "==";
+        case CompareOp::Ne:
+            return "!=";
+        case CompareOp::Lt:
+            return "<";
+        case CompareOp::Le:
+            return "<=";
+        case CompareOp::Gt:
+            return ">";
+        case CompareOp::Ge:
+            return ">=";
     }
     return "?";
 }

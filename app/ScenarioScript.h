@@ -24,18 +24,57 @@ const char* CompareOpText(CompareOp op);
 struct ScenarioCommand {
     enum class Kind {
         // scene and objects
-        Load, Set, Get, Call, Send, Click, Pointer, Type, Active, Dump,
+        Load,
+        Set,
+        Get,
+        Call,
+        Send,
+        Click,
+        Pointer,
+        Type,
+        Active,
+        Dump,
         // input
-        Press, Release, Button, Axis,
+        Press,
+        Release,
+        Button,
+        Axis,
         // platform
-        HostAnswer, HostSend, HostFail, HostClear, Language, Platform, Clock, ClockAdvance,
-        Prefs, PrefsDelete, PrefsDeleteAll,
+        HostAnswer,
+        HostSend,
+        HostFail,
+        HostClear,
+        Language,
+        Platform,
+        Clock,
+        ClockAdvance,
+        Prefs,
+        PrefsDelete,
+        PrefsDeleteAll,
         // time
-        TimeScale, Frames, Seconds, FrameRate, Seed, LogClear,
+        TimeScale,
+        Frames,
+        Seconds,
+        FrameRate,
+        Seed,
+        LogClear,
         // expectations
-        ExpectField, ExpectExists, ExpectMissing, ExpectActive, ExpectInactive, ExpectLog, ExpectNoLog,
-        ExpectNoErrors, ExpectHost, ExpectHostCount, ExpectHostOrder, ExpectOpened, ExpectPrefs,
-        ExpectPrefsMissing, ExpectNotification, ExpectNoNotification,
+        ExpectField,
+        ExpectExists,
+        ExpectMissing,
+        ExpectActive,
+        ExpectInactive,
+        ExpectLog,
+        ExpectNoLog,
+        ExpectNoErrors,
+        ExpectHost,
+        ExpectHostCount,
+        ExpectHostOrder,
+        ExpectOpened,
+        ExpectPrefs,
+        ExpectPrefsMissing,
+        ExpectNotification,
+        ExpectNoNotification,
         // runs frames until a field compares as asked
         Until,
     };
@@ -44,21 +83,21 @@ struct ScenarioCommand {
     int line = 0;
     std::string source;  // the line as written, without its comment
 
-    std::string path;                  // object path ("/Canvas/Title")
-    MemberPath member;                 // Component.field or Component.Operation
-    std::string name;                  // scene, key, axis, button, notice, method, prefs key, URL...
-    std::string text;                  // free text (typed text, host text, log text, notice parameter)
+    std::string path;   // object path ("/Canvas/Title")
+    MemberPath member;  // Component.field or Component.Operation
+    std::string name;   // scene, key, axis, button, notice, method, prefs key, URL...
+    std::string text;   // free text (typed text, host text, log text, notice parameter)
     bool hasText = false;
-    std::vector<std::string> names;    // expect host order
-    Json value;                        // set / expect value, call argument
+    std::vector<std::string> names;  // expect host order
+    Json value;                      // set / expect value, call argument
     bool hasValue = false;
     CompareOp op = CompareOp::Eq;
-    std::optional<double> tolerance;   // expect ... ~TOL
-    double number = 0;                 // axis, seconds, time scale, frame rate, clock advance, until's limit
-    long long integer = 0;             // frames, seed, counts, prefs value, build position
-    bool hasIndex = false;             // load by build position
-    bool flag = false;                 // active true/false, button or pointer down
-    LocalDateTime when;                // clock
+    std::optional<double> tolerance;  // expect ... ~TOL
+    double number = 0;                // axis, seconds, time scale, frame rate, clock advance, until's limit
+    long long integer = 0;            // frames, seed, counts, prefs value, build position
+    bool hasIndex = false;            // load by build position
+    bool flag = false;                // active true/false, button or pointer down
+    LocalDateTime when;               // clock
     DeviceLanguage language = DeviceLanguage::English;
     PlatformKind platform = PlatformKind::LinuxPlayer;
 

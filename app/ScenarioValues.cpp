@@ -43,7 +43,8 @@ Json Shorten(const Json& v) {
 bool ScenarioValues::Equal(const Json& a, const Json& b, std::optional<double> tolerance) {
     if (a.is_number() && b.is_number()) {
         // Whole numbers are exact unless the script asked for a tolerance.
-        if (a.is_number_integer() && b.is_number_integer() && !tolerance) return a.get<long long>() == b.get<long long>();
+        if (a.is_number_integer() && b.is_number_integer() && !tolerance)
+            return a.get<long long>() == b.get<long long>();
         return std::fabs(a.get<double>() - b.get<double>()) <= Tol(b.get<double>(), tolerance);
     }
     if (a.type() != b.type()) return false;
@@ -72,21 +73,31 @@ std::optional<bool> ScenarioValues::Compare(const Json& actual, CompareOp op, co
         double a = actual.get<double>(), e = expected.get<double>();
         double t = actual.is_number_integer() && expected.is_number_integer() && !tolerance ? 0 : Tol(e, tolerance);
         switch (op) {
-            case CompareOp::Lt: return a < e;
-            case CompareOp::Gt: return a > e;
-            case CompareOp::Le: return a <= e + t;
-            case CompareOp::Ge: return a >= e - t;
-            default: break;
+            case CompareOp::Lt:
+                return a < e;
+            case CompareOp::Gt:
+                return a > e;
+            case CompareOp::Le:
+                return a <= e + t;
+            case CompareOp::Ge:
+                return a >= e - t;
+            default:
+                break;
         }
     }
     if (actual.is_string() && expected.is_string()) {
         int c = actual.get<std::string>().compare(expected.get<std::string>());
         switch (op) {
-            case CompareOp::Lt: return c < 0;
-            case CompareOp::Gt: return c > 0;
-            case CompareOp::Le: return c <= 0;
-            case CompareOp::Ge: return c >= 0;
-            default: break;
+            case CompareOp::Lt:
+                return c < 0;
+            case CompareOp::Gt:
+                return c > 0;
+            case CompareOp::Le:
+                return c <= 0;
+            case CompareOp::Ge:
+                return c >= 0;
+            default:
+                break;
         }
     }
     why = std::string("cannot order ") + JsonTypeName(actual) + " " + Format(actual) + " against " +

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -29,6 +30,39 @@ int RunOne(const std::string& file, const ScenarioOptions& options) {
     std::cout << "== " << file << "\n";
     ScenarioRunner runner(options, std::cout);
     return runner.RunFile(file).Ok() ? 0 : 1;
+}
+
+int RunEach(const std::vector<std::string>& files, const ScenarioOptions& options) {
+    int failedScripts = 0;
+    for (const std::string& f : files) {
+        std::cout.flush();
+        std::fflush(nullptr);
+        pid_t pid = ::fork();
+        if (pid < 0) {
+            std::perror("fork");
+            return 1;
+        }
+        if (pid == 0) {
+            int code = RunOne(f, options);
+            std::cout.flush();
+            std::fflush(nullptr);
+            ::_exit(code);
+        }
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR) {
+                std::perror("waitpid");
+                return 1;
+            }
+        }
+        bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (!WIFEXITED(status))
+            std::cout << f << ": error: the run ended abnormally (signal " << WTERMSIG(status) << ")\n";
+        failedScripts += ok ? 0 : 1;
+    }
+    std::cout << files.size() << " scripts, " << files.size() - failedScripts << " passed, " << failedScripts
+              << " failed\n";
+    return failedScripts ? 1 : 0;
 }
 
 }  // namespace
@@ -68,33 +102,11 @@ int RunSim(const std::vector<std::string>& args, const std::optional<std::string
         SimUsage(std::cerr);
         return 2;
     }
-    if (files.size() == 1) return RunOne(files[0], options);
-
-    int failedScripts = 0;
-    for (const std::string& f : files) {
-        std::cout.flush();
-        std::fflush(nullptr);
-        pid_t pid = ::fork();
-        if (pid < 0) {
-            std::perror("fork");
-            return 1;
-        }
-        if (pid == 0) {
-            int code = RunOne(f, options);
-            std::cout.flush();
-            std::fflush(nullptr);
-            ::_exit(code);
-        }
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0) {
-        }
-        bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (!WIFEXITED(status)) std::cout << f << ": error: the run ended abnormally (signal " << WTERMSIG(status) << ")\n";
-        failedScripts += ok ? 0 : 1;
-    }
-    std::cout << files.size() << " scripts, " << files.size() - failedScripts << " passed, " << failedScripts
-              << " failed\n";
-    return failedScripts ? 1 : 0;
+    // Line by line, so a run that crashes still shows how far it got.
+    std::cout << std::unitbuf;
+    int code = files.size() == 1 ? RunOne(files[0], options) : RunEach(files, options);
+    std::cout << std::nounitbuf;
+    return code;
 }
 
 }  // namespace sc

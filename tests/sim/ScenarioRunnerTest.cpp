@@ -1,7 +1,6 @@
 // Whole runs against a fixture content folder with a component that shows what
 // the runner did to the scene, the services and the host.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -58,90 +57,92 @@ bool Has(const std::string& out, const std::string& part) { return out.find(part
 
 TEST_F(ScenarioRunnerTest, ServicesAreTheScriptsToSet) {
     ScenarioResult r;
-    std::string out = Run(
-        "load SimFixture\n"
-        "language zh\n"
-        "platform Android\n"
-        "clock 2026-12-31 23:59:50\n"
-        "clock advance 15s\n"
-        "prefs K 7\n"
-        "call /Echo SimEcho.Refresh\n"
-        "expect /Echo SimEcho.language == \"Chinese\"\n"
-        "expect /Echo SimEcho.platform == \"Android\"\n"
-        "expect /Echo SimEcho.clock == \"2027-01-01 00:00:05\"\n"
-        "expect /Echo SimEcho.prefsValue == 7\n"
-        "call /Echo SimEcho.Open https://example.com/privacy\n"
-        "expect opened https://example.com/privacy\n"
-        "call /Echo SimEcho.Remind 1234\n"
-        "expect notification 1234\n"
-        "expect nonotification 99\n"
-        "expect opened https://example.com/terms\n",
-        &r);
+    std::string out =
+        Run("load SimFixture\n"
+            "language zh\n"
+            "platform Android\n"
+            "clock 2026-12-31 23:59:50\n"
+            "clock advance 15s\n"
+            "prefs K 7\n"
+            "call /Echo SimEcho.Refresh\n"
+            "expect /Echo SimEcho.language == \"Chinese\"\n"
+            "expect /Echo SimEcho.platform == \"Android\"\n"
+            "expect /Echo SimEcho.clock == \"2027-01-01 00:00:05\"\n"
+            "expect /Echo SimEcho.prefsValue == 7\n"
+            "call /Echo SimEcho.Open https://example.com/privacy\n"
+            "expect opened https://example.com/privacy\n"
+            "call /Echo SimEcho.Remind 1234\n"
+            "expect notification 1234\n"
+            "expect nonotification 99\n"
+            "expect opened https://example.com/terms\n",
+            &r);
     EXPECT_EQ(r.passed, 7) << out;
     EXPECT_EQ(r.failed, 1) << out;
-    EXPECT_TRUE(Has(out, "t.scenario:17: expected the address \"https://example.com/terms\" opened, got "
-                         "\"https://example.com/privacy\""))
+    EXPECT_TRUE(Has(out,
+                    "t.scenario:17: expected the address \"https://example.com/terms\" opened, got "
+                    "\"https://example.com/privacy\""))
         << out;
     EXPECT_TRUE(out.ends_with("7 passed, 1 failed\n")) << out;
 }
 
 TEST_F(ScenarioRunnerTest, HostAnswersArriveBetweenFrames) {
     ScenarioResult r;
-    std::string out = Run(
-        "load SimFixture\n"
-        "host answer ShowVideo callMsg done\n"
-        "call /Echo SimEcho.Ask GetCoins\n"
-        "expect /Echo SimEcho.lastAnswer == \"\"\n"
-        "frames 1\n"
-        "expect /Echo SimEcho.lastAnswer == \"callMsg:done\"\n"
-        "expect host ShowVideo GetCoins\n"
-        "expect host count ShowVideo 1\n"
-        "host send callChannel {\"channel\": 2}\n"
-        "expect /Echo SimEcho.lastAnswer == \"callChannel:{\\\"channel\\\": 2}\"\n"
-        "host fail ShowVideo no such method\n"
-        "call /Echo SimEcho.Ask Unlock\n"
-        "expect host order ShowVideo ShowVideo\n"
-        "expect host ShowVideo Nope\n"
-        "host clear\n"
-        "expect host count ShowVideo 0\n",
-        &r);
+    std::string out =
+        Run("load SimFixture\n"
+            "host answer ShowVideo callMsg done\n"
+            "call /Echo SimEcho.Ask GetCoins\n"
+            "expect /Echo SimEcho.lastAnswer == \"\"\n"
+            "frames 1\n"
+            "expect /Echo SimEcho.lastAnswer == \"callMsg:done\"\n"
+            "expect host ShowVideo GetCoins\n"
+            "expect host count ShowVideo 1\n"
+            "host send callChannel {\"channel\": 2}\n"
+            "expect /Echo SimEcho.lastAnswer == \"callChannel:{\\\"channel\\\": 2}\"\n"
+            "host fail ShowVideo no such method\n"
+            "call /Echo SimEcho.Ask Unlock\n"
+            "expect host order ShowVideo ShowVideo\n"
+            "expect host ShowVideo Nope\n"
+            "host clear\n"
+            "expect host count ShowVideo 0\n",
+            &r);
     EXPECT_EQ(r.passed, 7) << out;
     EXPECT_EQ(r.failed, 2) << out;
     EXPECT_TRUE(Has(out, "t.scenario:12: error: exception: no such method")) << out;
-    EXPECT_TRUE(Has(out, "t.scenario:14: expected host notice ShowVideo(\"Nope\"), got ShowVideo(\"GetCoins\"), "
-                         "ShowVideo(\"Unlock\")"))
+    EXPECT_TRUE(Has(out,
+                    "t.scenario:14: expected host notice ShowVideo(\"Nope\"), got ShowVideo(\"GetCoins\"), "
+                    "ShowVideo(\"Unlock\")"))
         << out;
 }
 
 TEST_F(ScenarioRunnerTest, NestedFieldsAndReferencesLoadStrictly) {
     ScenarioResult r;
-    std::string out = Run(
-        "load SimFixture\n"
-        "expect /Echo SimEcho.Levels[0].Objective == 3\n"
-        "set /Echo SimEcho.Levels[1].Objective 5\n"
-        "expect /Echo SimEcho.Levels[1].Objective == 5\n"
-        "expect /Echo SimEcho.Levels[1].Instruction == \"抓住红色汽车\"\n"
-        "expect /Echo SimEcho.Levels[0].Target == {\"ref\": \"/Cars/Car\"}\n"
-        "set /Echo SimEcho.Levels[1].Target {\"ref\": \"/Cars/Car#1\"}\n"
-        "expect /Echo SimEcho.Levels[1].Target.ref == \"/Cars/Car#1\"\n"
-        "set /Echo SimEcho.Levels[0].Objective \"three\"\n"       // 9
-        "expect /Echo SimEcho.Levels[0].Objective == 3\n"
-        "set /Echo SimEcho.Levels[0].Target {\"ref\": \"/Nowhere\"}\n"  // 11
-        "expect /Echo SimEcho.Levels[0].Target.ref == \"/Cars/Car\"\n"
-        "set /Echo SimEcho.Levels[5].Objective 1\n"               // 13
-        "set /Echo SimEcho.Levels[0].Objectiv 1\n"                // 14
-        "set /Echo SimEcho.count 2.5\n"                           // 15
-        "get /Echo SimEcho.Levels[1]\n"                           // 16
-        "expect inactive /Cars/Car#1\n"
-        "expect /Cars/Car#1 GameObject.active == false\n"
-        "set /Cars/Car#1 GameObject.active true\n"
-        "expect active /Cars/Car#1\n"
-        "set /Cars/Car Transform.position[2] 7\n"
-        "expect /Cars/Car Transform.position == [0, 0, 7]\n"
-        "set /Cars/Car Transform.childCount 3\n"                  // 23
-        "set /Echo SimEcho.Levels [{\"Objective\": 1, \"Bogus\": 2}]\n"  // 24
-        "expect /Echo SimEcho.Levels[1].Objective == 5\n",
-        &r);
+    std::string out =
+        Run("load SimFixture\n"
+            "expect /Echo SimEcho.Levels[0].Objective == 3\n"
+            "set /Echo SimEcho.Levels[1].Objective 5\n"
+            "expect /Echo SimEcho.Levels[1].Objective == 5\n"
+            "expect /Echo SimEcho.Levels[1].Instruction == \"抓住红色汽车\"\n"
+            "expect /Echo SimEcho.Levels[0].Target == {\"ref\": \"/Cars/Car\"}\n"
+            "set /Echo SimEcho.Levels[1].Target {\"ref\": \"/Cars/Car#1\"}\n"
+            "expect /Echo SimEcho.Levels[1].Target.ref == \"/Cars/Car#1\"\n"
+            "set /Echo SimEcho.Levels[0].Objective \"three\"\n"  // 9
+            "expect /Echo SimEcho.Levels[0].Objective == 3\n"
+            "set /Echo SimEcho.Levels[0].Target {\"ref\": \"/Nowhere\"}\n"  // 11
+            "expect /Echo SimEcho.Levels[0].Target.ref == \"/Cars/Car\"\n"
+            "set /Echo SimEcho.Levels[5].Objective 1\n"  // 13
+            "set /Echo SimEcho.Levels[0].Objectiv 1\n"   // 14
+            "set /Echo SimEcho.count 2.5\n"              // 15
+            "get /Echo SimEcho.Levels[1]\n"              // 16
+            "expect inactive /Cars/Car#1\n"
+            "expect /Cars/Car#1 GameObject.active == false\n"
+            "set /Cars/Car#1 GameObject.active true\n"
+            "expect active /Cars/Car#1\n"
+            "set /Cars/Car Transform.position[2] 7\n"
+            "expect /Cars/Car Transform.position == [0, 0, 7]\n"
+            "set /Cars/Car Transform.childCount 3\n"                         // 23
+            "set /Echo SimEcho.Levels [{\"Objective\": 1, \"Bogus\": 2}]\n"  // 24
+            "expect /Echo SimEcho.Levels[1].Objective == 5\n",
+            &r);
     EXPECT_EQ(r.failed, 7) << out;
     EXPECT_EQ(r.passed, 12) << out;
     EXPECT_TRUE(Has(out, "t.scenario:9: error: /Echo: SimEcho.Levels[0].Objective: expected an integer, got a string"))
@@ -151,8 +152,9 @@ TEST_F(ScenarioRunnerTest, NestedFieldsAndReferencesLoadStrictly) {
     EXPECT_TRUE(Has(out, "t.scenario:13: error: SimEcho.Levels[5] is out of range (the list has 2)")) << out;
     EXPECT_TRUE(Has(out, "t.scenario:14: error: SimEcho.Levels[0] has no field \"Objectiv\"")) << out;
     EXPECT_TRUE(Has(out, "t.scenario:15: error: /Echo: SimEcho.count: expected an integer")) << out;
-    EXPECT_TRUE(Has(out, "t.scenario:16: /Echo SimEcho.Levels[1] = {\"Objective\":5,\"Instruction\":\"抓住红色汽车\","
-                         "\"Target\":{\"ref\":\"/Cars/Car#1\"}}"))
+    EXPECT_TRUE(Has(out,
+                    "t.scenario:16: /Echo SimEcho.Levels[1] = {\"Objective\":5,\"Instruction\":\"抓住红色汽车\","
+                    "\"Target\":{\"ref\":\"/Cars/Car#1\"}}"))
         << out;
     EXPECT_TRUE(Has(out, "t.scenario:23: error: Transform.childCount is read-only")) << out;
     EXPECT_TRUE(Has(out, "t.scenario:24: error: /Echo: SimEcho.Levels[0].Bogus: unknown field of record")) << out;
@@ -160,28 +162,28 @@ TEST_F(ScenarioRunnerTest, NestedFieldsAndReferencesLoadStrictly) {
 
 TEST_F(ScenarioRunnerTest, OperationsTakeTheArgumentTheyDeclare) {
     ScenarioResult r;
-    std::string out = Run(
-        "load SimFixture\n"
-        "call /Echo SimEcho.Add 2\n"
-        "call /Echo Add 3\n"
-        "click /Knob\n"
-        "expect /Echo SimEcho.count == 15\n"
-        "call /Echo SimEcho.Scale 0.5\n"
-        "expect /Echo SimEcho.scale == 0.5\n"
-        "call /Echo SimEcho.Toggle true\n"
-        "expect /Echo SimEcho.toggled == true\n"
-        "call /Echo SimEcho.Aim /Cars/Car\n"
-        "expect /Echo SimEcho.target == \"Car\"\n"
-        "call /Echo SimEcho.Add \"x\"\n"       // 12
-        "call /Echo SimEcho.Add\n"             // 13
-        "call /Echo SimEcho.Refresh 1\n"       // 14
-        "call /Echo SimEcho.Jump\n"            // 15
-        "call /Echo Jump\n"                    // 16
-        "call /Echo SimEcho.Fail\n"            // 17
-        "call /Echo SimEcho.Aim /Nowhere\n"    // 18
-        "click /Echo\n"                        // 19
-        "call /Echo Frob.Add 1\n",             // 20
-        &r);
+    std::string out =
+        Run("load SimFixture\n"
+            "call /Echo SimEcho.Add 2\n"
+            "call /Echo Add 3\n"
+            "click /Knob\n"
+            "expect /Echo SimEcho.count == 15\n"
+            "call /Echo SimEcho.Scale 0.5\n"
+            "expect /Echo SimEcho.scale == 0.5\n"
+            "call /Echo SimEcho.Toggle true\n"
+            "expect /Echo SimEcho.toggled == true\n"
+            "call /Echo SimEcho.Aim /Cars/Car\n"
+            "expect /Echo SimEcho.target == \"Car\"\n"
+            "call /Echo SimEcho.Add \"x\"\n"     // 12
+            "call /Echo SimEcho.Add\n"           // 13
+            "call /Echo SimEcho.Refresh 1\n"     // 14
+            "call /Echo SimEcho.Jump\n"          // 15
+            "call /Echo Jump\n"                  // 16
+            "call /Echo SimEcho.Fail\n"          // 17
+            "call /Echo SimEcho.Aim /Nowhere\n"  // 18
+            "click /Echo\n"                      // 19
+            "call /Echo Frob.Add 1\n",           // 20
+            &r);
     EXPECT_EQ(r.passed, 4) << out;
     EXPECT_EQ(r.failed, 9) << out;
     EXPECT_TRUE(Has(out, "t.scenario:12: error: SimEcho.Add takes an integer, got x")) << out;
@@ -197,37 +199,37 @@ TEST_F(ScenarioRunnerTest, OperationsTakeTheArgumentTheyDeclare) {
 
 TEST_F(ScenarioRunnerTest, InputReachesTheSceneFrameByFrame) {
     ScenarioResult r;
-    std::string out = Run(
-        "load SimFixture\n"
-        "press r\n"
-        "frames 1\n"
-        "expect /Echo SimEcho.keyDowns == 1\n"
-        "frames 1\n"
-        "expect /Echo SimEcho.keyDowns == 1\n"
-        "release r\n"
-        "press r\n"
-        "frames 1\n"
-        "expect /Echo SimEcho.keyDowns == 2\n"
-        "axis Horizontal 1\n"
-        "frames 10\n"
-        "expect /Echo SimEcho.horizontal == 0.5 ~0.001\n"  // keyboard axes move 3 per second
-        "seconds 1\n"
-        "expect /Echo SimEcho.horizontal == 1\n"
-        "button Jump down\n"
-        "frames 1\n"
-        "expect /Echo SimEcho.jumping == true\n"
-        "button Jump up\n"
-        "frames 1\n"
-        "expect /Echo SimEcho.jumping == false\n"
-        "pointer /Knob down\n"
-        "expect /Knob Button.pressed == true\n"
-        "expect /Echo SimEcho.count == 0\n"
-        "pointer /Knob up\n"
-        "expect /Knob Button.pressed == false\n"
-        "set /Knob Button.interactable false\n"
-        "click /Knob\n"
-        "expect /Echo SimEcho.count == 0\n",
-        &r);
+    std::string out =
+        Run("load SimFixture\n"
+            "press r\n"
+            "frames 1\n"
+            "expect /Echo SimEcho.keyDowns == 1\n"
+            "frames 1\n"
+            "expect /Echo SimEcho.keyDowns == 1\n"
+            "release r\n"
+            "press r\n"
+            "frames 1\n"
+            "expect /Echo SimEcho.keyDowns == 2\n"
+            "axis Horizontal 1\n"
+            "frames 10\n"
+            "expect /Echo SimEcho.horizontal == 0.5 ~0.001\n"  // keyboard axes move 3 per second
+            "seconds 1\n"
+            "expect /Echo SimEcho.horizontal == 1\n"
+            "button Jump down\n"
+            "frames 1\n"
+            "expect /Echo SimEcho.jumping == true\n"
+            "button Jump up\n"
+            "frames 1\n"
+            "expect /Echo SimEcho.jumping == false\n"
+            "pointer /Knob down\n"
+            "expect /Knob Button.pressed == true\n"
+            "expect /Echo SimEcho.count == 0\n"
+            "pointer /Knob up\n"
+            "expect /Knob Button.pressed == false\n"
+            "set /Knob Button.interactable false\n"
+            "click /Knob\n"
+            "expect /Echo SimEcho.count == 0\n",
+            &r);
     EXPECT_EQ(r.failed, 0) << out;
     EXPECT_EQ(r.passed, 11) << out;
     EXPECT_TRUE(Has(out, "t.scenario:28: note: /Knob cannot be clicked now")) << out;
@@ -242,52 +244,81 @@ TEST_F(ScenarioRunnerTest, DumpsObjectsAsSceneJson) {
     EXPECT_TRUE(Has(out, "t.scenario:4: error: /Echo has no Button")) << out;
 }
 
-TEST_F(ScenarioRunnerTest, LoadsByNameAndPositionAndReportsLoaderFaults) {
+TEST_F(ScenarioRunnerTest, LoadsByNameAndPosition) {
     ScenarioResult r;
-    std::string out = Run(
-        "load 1\n"
-        "expect exists /Echo\n"
-        "load Boot\n"
-        "expect exists /Splash\n"
-        "expect missing /Echo\n"
-        "load 7\n"
-        "load 2\n"
-        "load Nowhere\n"
-        "expect /Splash Transform.position == [0, 0, 0]\n"
-        "set /Splash/Logo Text.text \"x\"\n",
-        &r);
+    std::string out =
+        Run("load 1\n"
+            "expect exists /Echo\n"
+            "load Boot\n"
+            "expect exists /Splash\n"
+            "expect missing /Echo\n"
+            "expect /Splash Transform.position == [0, 0, 0]\n"
+            "set /Splash/Logo Text.text \"x\"\n"
+            "set /Logo Text.text \"x\"\n",
+            &r);
     EXPECT_EQ(r.passed, 4) << out;
-    EXPECT_EQ(r.failed, 4) << out;
-    EXPECT_TRUE(Has(out, "t.scenario:6: error: no scene at build position 7 (the build list has 3)")) << out;
-    EXPECT_TRUE(Has(out, "t.scenario:7: error: cannot load scene \"Broken\" (build position 2) (the reasons are above)")) << out;
-    EXPECT_TRUE(Has(out, "scenes/Broken.scene.json: objects[0].components[0]")) << out;
-    EXPECT_TRUE(Has(out, "NoSuchComponent")) << out;
-    EXPECT_TRUE(Has(out, "t.scenario:8: error: cannot load scene \"Nowhere\"")) << out;
-    EXPECT_TRUE(Has(out, "t.scenario:10: error: no object /Splash/Logo (/Splash has no children)")) << out;
+    EXPECT_EQ(r.failed, 2) << out;
+    EXPECT_TRUE(Has(out, "t.scenario:7: error: no object /Splash/Logo (/Splash has no children)")) << out;
+    EXPECT_TRUE(Has(out, "t.scenario:8: error: no object /Logo (scene \"Boot\" has Splash)")) << out;
+
+    // A scene file beside the script.
+    std::ostringstream o;
+    ScenarioRunner runner({}, o);
+    r = runner.RunText("load Boot.scene.json\nexpect exists /Splash\n",
+                       std::string(SC_SIM_CONTENT) + "/scenes/here.scenario");
+    EXPECT_EQ(r.passed, 1) << o.str();
+    EXPECT_EQ(r.failed, 0) << o.str();
+}
+
+TEST_F(ScenarioRunnerTest, AFailedLoadEndsTheScript) {
+    struct Case {
+        const char* load;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"load 7", "t.scenario:2: error: no scene at build position 7 (the build list has 3)"},
+        {"load 2", "t.scenario:2: error: cannot load scene \"Broken\" (build position 2) (the reasons are above)"},
+        {"load Nowhere", "t.scenario:2: error: cannot load scene \"Nowhere\" (the reasons are above)"},
+        {"load nowhere.scene.json", "t.scenario:2: error: cannot load nowhere.scene.json"},
+    };
+    for (const auto& c : cases) {
+        ScenarioResult r;
+        std::string out = Run(std::string("load Boot\n") + c.load + "\nexpect exists /Splash\n", &r);
+        EXPECT_TRUE(Has(out, c.message)) << out;
+        EXPECT_TRUE(Has(out, "t.scenario:2: the scene did not load: the rest of the script is skipped")) << out;
+        EXPECT_EQ(r.passed, 0) << out;
+        EXPECT_EQ(r.failed, 1) << out;
+    }
+    // The loader names the file, the JSON path and the reason.
+    std::string out = Run("load Broken\n");
+    EXPECT_TRUE(Has(out,
+                    "scenes/Broken.scene.json: objects[0].components[0].type: unknown component type "
+                    "\"NoSuchComponent\""))
+        << out;
 }
 
 TEST_F(ScenarioRunnerTest, FramesRunAtTheFixedFrameLength) {
     ScenarioResult r;
-    std::string out = Run(
-        "load SimFixture\n"
-        "frames 1\n"
-        "expect /Echo SimEcho.updates == 1\n"
-        "seconds 1\n"
-        "expect /Echo SimEcho.updates == 61\n"
-        "framerate 30\n"
-        "seconds 1\n"
-        "expect /Echo SimEcho.updates == 91\n"
-        "timescale 0\n"
-        "frames 10\n"
-        "expect /Echo SimEcho.updates == 101\n"
-        "expect log SimEcho started\n"
-        "log clear\n"
-        "expect nolog SimEcho started\n"
-        "timescale 1\n"
-        "until /Echo SimEcho.updates >= 120 within 1\n"
-        "expect /Echo SimEcho.updates == 120\n"
-        "until /Echo SimEcho.updates < 0 within 0.1\n",  // 18
-        &r);
+    std::string out =
+        Run("load SimFixture\n"
+            "frames 1\n"
+            "expect /Echo SimEcho.updates == 1\n"
+            "seconds 1\n"
+            "expect /Echo SimEcho.updates == 61\n"
+            "framerate 30\n"
+            "seconds 1\n"
+            "expect /Echo SimEcho.updates == 91\n"
+            "timescale 0\n"
+            "frames 10\n"
+            "expect /Echo SimEcho.updates == 101\n"
+            "expect log SimEcho started\n"
+            "log clear\n"
+            "expect nolog SimEcho started\n"
+            "timescale 1\n"
+            "until /Echo SimEcho.updates >= 120 within 1\n"
+            "expect /Echo SimEcho.updates == 120\n"
+            "until /Echo SimEcho.updates < 0 within 0.1\n",  // 18
+            &r);
     EXPECT_EQ(r.failed, 1) << out;
     EXPECT_EQ(r.passed, 8) << out;
     EXPECT_TRUE(Has(out, "t.scenario:18: expected /Echo SimEcho.updates < 0 within 0.1 s, got 123 after 3 frames"))
@@ -296,13 +327,13 @@ TEST_F(ScenarioRunnerTest, FramesRunAtTheFixedFrameLength) {
 
 TEST_F(ScenarioRunnerTest, HookExceptionsReachTheOutputAndNoErrors) {
     ScenarioResult r;
-    std::string out = Run(
-        "load SimFixture\n"
-        "expect noerrors\n"
-        "set /Echo SimEcho.throwInUpdate true\n"
-        "frames 2\n"
-        "expect noerrors\n",
-        &r);
+    std::string out =
+        Run("load SimFixture\n"
+            "expect noerrors\n"
+            "set /Echo SimEcho.throwInUpdate true\n"
+            "frames 2\n"
+            "expect noerrors\n",
+            &r);
     EXPECT_EQ(r.passed, 1) << out;
     EXPECT_EQ(r.failed, 1) << out;
     EXPECT_TRUE(Has(out, "[error] Exception in Update of SimEcho on /Echo: echo broke")) << out;
