@@ -11,7 +11,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/platform/ActiveServices.h"
+#include "frontend/PlaySession.h"
 #include "frontend/RunPlay.h"
+#include "frontend/audio/GameAudio.h"
+#include <SDL.h>
 #include "game/GameBoot.h"
 #include "tests/frontend/FrontendTestSupport.h"
 
@@ -60,6 +63,47 @@ TEST(GameInWindow, StartsAtBuildPositionZeroAndReachesTheMainMenu) {
 TEST(GameInWindow, TestTrackShowsTheBikeOnTheRoad) {
     if (!std::filesystem::exists(ProjectSettings::ContentDir() + "/scenes/TestTrack.scene.json")) GTEST_SKIP();
     EXPECT_EQ(RunScene("TestTrack", 90, "test_track.png"), "TestTrack");
+}
+
+TEST(GameInWindow, TheKeyboardRidesTheBikeOnTheTestTrack) {
+    if (!std::filesystem::exists(ProjectSettings::ContentDir() + "/scenes/TestTrack.scene.json")) GTEST_SKIP();
+    auto dir = std::filesystem::temp_directory_path() / ("sc-frontend-ride-" + std::to_string(::getpid()));
+    DesktopServiceOptions so;
+    so.dataDir = dir.string();
+    ActiveServices::Install(Services::Desktop(so));
+    {
+        auto window = test::OpenTestWindow();
+        Engine engine;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(GameBoot::PrepareEngine(engine, errors));
+        GameBoot::AttachSubsystems(engine);
+        GameAudio audio(engine);
+        PlaySession session(*window, engine, {});
+        ASSERT_TRUE(engine.LoadSceneNow("TestTrack"));
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                session.Step(1.0f / 60);
+                session.Present();
+            }
+        };
+        frames(60);  // settle on the suspension
+        GameObject* bike = GameObject::Find("PoliceBike");
+        ASSERT_NE(bike, nullptr);
+        float z0 = bike->transform()->position().z;
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_w;
+        session.HandleEvent(key);
+        frames(180);  // three seconds of throttle
+        float z1 = bike->transform()->position().z;
+        EXPECT_GT(z1 - z0, 5.0f) << "the bike should have ridden off along +z";
+        Screenshot s = session.Capture();
+        s.SavePng(test::ScreenshotDir() + "/test_track_riding.png");
+        key.type = SDL_KEYUP;
+        session.HandleEvent(key);
+    }
+    ActiveServices::Clear();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
