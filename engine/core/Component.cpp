@@ -43,7 +43,10 @@ int Component::StartSequence(Sequence seq) {
         ReportSequenceError(st->error);
         return id;
     }
-    if (!st->done) sequences_.push_back({id, std::move(seq), std::move(st)});
+    if (!st->done) {
+        sequences_.push_back({id, std::move(seq), std::move(st)});
+        Engine::Current().NoteTimers(this);
+    }
     return id;
 }
 
@@ -64,10 +67,12 @@ int Component::RunningSequenceCount() const {
 void Component::Invoke(std::function<void()> fn, float delay, std::string name) {
     // Even a delay of 0 waits for the timer pass, so a call never re-enters its caller.
     calls_.push_back({std::move(fn), std::move(name), delay, 0});
+    Engine::Current().NoteTimers(this);
 }
 
 void Component::InvokeRepeating(std::function<void()> fn, float first, float period, std::string name) {
     calls_.push_back({fn, std::move(name), first, period > 0 ? period : 0.0001f});
+    Engine::Current().NoteTimers(this);
     if (first <= 0) {
         // The first run happens inside this call, as a countdown shows its first tick at once.
         calls_.back().remaining = calls_.back().period;

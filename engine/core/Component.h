@@ -82,6 +82,7 @@ public:
     bool awoken = false;
     bool started = false;
     bool registered = false;
+    bool inTimedList = false;
 
     struct RunningSequence {
         int id;

@@ -67,9 +67,9 @@ void Engine::Frame(float unscaledDt) {
     if (steps == 50) time.fixedAccumulator = 0;
 
     RunStarts();
-    RunUpdates(kHookUpdate, &Component::Update, "Update");
+    RunUpdates(updaters_, &Component::Update, "Update");
     TickTimers();
-    RunUpdates(kHookLateUpdate, &Component::LateUpdate, "LateUpdate");
+    RunUpdates(lateUpdaters_, &Component::LateUpdate, "LateUpdate");
 
     for (auto* s : std::vector<EngineSubsystem*>(subsystems_)) s->EndFrame();
     ProcessDestroys();
@@ -89,10 +89,10 @@ void Engine::RunSeconds(float seconds, float dt) {
 void Engine::FixedStep() {
     time.inFixedStep = true;
     time.fixedTime += time.fixedDeltaTime;
-    size_t n = components_.size();
+    size_t n = fixedUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!(c->hookBits & kHookFixedUpdate) || !c->started || !c->isActiveAndEnabled()) continue;
+        Component* c = fixedUpdaters_[i];
+        if (!c->started || !c->isActiveAndEnabled()) continue;
         SafeCall(c, "FixedUpdate", [&] { c->FixedUpdate(); });
     }
     for (auto* s : std::vector<EngineSubsystem*>(subsystems_)) s->FixedStep(time.fixedDeltaTime);
@@ -115,22 +115,34 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RunUpdates(uint32_t bit, void (Component::*hook)(), const char* name) {
-    size_t n = components_.size();
+void Engine::RunUpdates(const std::vector<Component*>& list, void (Component::*hook)(), const char* name) {
+    // Components added during the pass wait for the next frame.
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!(c->hookBits & bit) || !c->started || !c->isActiveAndEnabled()) continue;
+        Component* c = list[i];
+        if (!c->started || !c->isActiveAndEnabled()) continue;
         SafeCall(c, name, [&] { (c->*hook)(); });
     }
 }
 
 void Engine::TickTimers() {
-    size_t n = components_.size();
+    size_t n = timed_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = timed_[i];
         if (c->IsDestroying() || !c->HasTimers()) continue;
         c->TickTimers(time.deltaTime, time.unscaledDeltaTime);
     }
+    std::erase_if(timed_, [](Component* c) {
+        if (c->IsDestroying() || c->HasTimers()) return c->IsDestroying();
+        c->inTimedList = false;
+        return true;
+    });
+}
+
+void Engine::NoteTimers(Component* c) {
+    if (!c->registered || c->inTimedList) return;
+    c->inTimedList = true;
+    timed_.push_back(c);
 }
 
 // ---- objects ----------------------------------------------------------------------------------
@@ -139,6 +151,10 @@ void Engine::RegisterComponent(Component* c) {
     if (c->registered) return;
     c->registered = true;
     components_.push_back(c);
+    if (c->hookBits & kHookUpdate) updaters_.push_back(c);
+    if (c->hookBits & kHookFixedUpdate) fixedUpdaters_.push_back(c);
+    if (c->hookBits & kHookLateUpdate) lateUpdaters_.push_back(c);
+    if (c->HasTimers()) NoteTimers(c);
 }
 
 void Engine::RegisterLive(GameObject* go) {
@@ -222,7 +238,12 @@ void Engine::DestroyNow(Component* c) {
 
 void Engine::FreeDestroyed() {
     if (!componentsDirty_ && doomedObjects_.empty() && doomedComponents_.empty()) return;
-    std::erase_if(components_, [](Component* c) { return c->IsDestroying(); });
+    auto doomed = [](Component* c) { return c->IsDestroying(); };
+    std::erase_if(components_, doomed);
+    std::erase_if(updaters_, doomed);
+    std::erase_if(fixedUpdaters_, doomed);
+    std::erase_if(lateUpdaters_, doomed);
+    std::erase_if(timed_, doomed);
     std::erase_if(pendingStart_, [](Component* c) { return c->IsDestroying(); });
     doomedComponents_.clear();
     // Free children before parents so no destructor touches a freed parent.

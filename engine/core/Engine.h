@@ -87,6 +87,8 @@ public:
     void RegisterLive(GameObject* go);  // object entered a live scene
     void RegisterComponent(Component* c);
     void QueueStart(Component* c);
+    // A component that now has sequences or timed calls gets ticked from here on.
+    void NoteTimers(Component* c);
     const std::vector<Component*>& LiveComponents() const { return components_; }
 
     // ---- subsystems
@@ -125,7 +127,7 @@ private:
     };
     void FixedStep();
     void RunStarts();
-    void RunUpdates(uint32_t bit, void (Component::*hook)(), const char* name);
+    void RunUpdates(const std::vector<Component*>& list, void (Component::*hook)(), const char* name);
     void TickTimers();
     void ProcessDestroys();
     void FreeDestroyed();
@@ -145,6 +147,8 @@ private:
     std::vector<PendingLoad> loads_;
     std::vector<PendingDestroy> destroys_;
     std::vector<Component*> components_;
+    // Per-hook lists, so components without a hook cost nothing in its pass.
+    std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_, timed_;
     std::vector<Component*> pendingStart_;
     std::vector<std::unique_ptr<GameObject>> doomedObjects_;
     std::vector<std::unique_ptr<Component>> doomedComponents_;
