@@ -25,6 +25,17 @@ bool BreaksAnywhere(unsigned c) {
            (c >= 0x3000 && c <= 0x303F);
 }
 
+// Chinese closing punctuation never starts a line; it hangs at the end of the one before.
+bool ClosesPhrase(unsigned c) {
+    switch (c) {
+        case 0x3002: case 0xFF0C: case 0x3001: case 0xFF01: case 0xFF1F: case 0xFF1B: case 0xFF1A:
+        case 0xFF09: case 0x300B: case 0x300D: case 0x300F: case 0x3011: case 0x201D: case 0x2019:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool IsLatinOnly(const std::string& s) {
     for (unsigned char ch : s)
         if (ch >= 0x80) return false;
@@ -157,71 +168,64 @@ std::vector<std::pair<size_t, size_t>> UiPainter::WrapLines(const ImFont* font, 
                                                             float maxWidth, bool wrap) {
     std::vector<std::pair<size_t, size_t>> lines;
     const float scale = size / font->FontSize;
-    size_t lineStart = 0, lastBreak = std::string::npos;
-    float width = 0, widthAtBreak = 0;
     const char* s = text.c_str();
-    size_t i = 0;
-    while (i < text.size()) {
+    const char* end = s + text.size();
+    auto advance = [&](unsigned c) { return font->GetCharAdvance(static_cast<ImWchar>(c <= 0xFFFF ? c : 0xFFFD)) * scale; };
+    const size_t npos = std::string::npos;
+    size_t lineStart = 0;
+    // The last place the current line may end: it ends at breakEnd, the next one starts at breakNext.
+    size_t breakEnd = npos, breakNext = npos;
+    float width = 0, widthBeforeNext = 0;
+    for (size_t i = 0; i < text.size();) {
         unsigned c = 0;
-        int len = ImTextCharFromUtf8(&c, s + i, s + text.size());
-        if (len <= 0) len = 1;
+        int n = ImTextCharFromUtf8(&c, s + i, end);
+        size_t len = n > 0 ? static_cast<size_t>(n) : 1;
         if (c == '\n') {
             lines.emplace_back(lineStart, i);
-            i += static_cast<size_t>(len);
-            lineStart = i;
-            lastBreak = std::string::npos;
+            lineStart = i + len;
+            breakEnd = breakNext = npos;
             width = 0;
+            i += len;
             continue;
         }
         if (c == '\r') {
-            i += static_cast<size_t>(len);
+            i += len;
             continue;
         }
-        float adv = font->GetCharAdvance(static_cast<ImWchar>(c <= 0xFFFF ? c : 0xFFFD)) * scale;
-        if (wrap && maxWidth > 0 && width + adv > maxWidth && i > lineStart) {
-            if (c == ' ') {  // the space that overflows ends the line and vanishes
+        float adv = advance(c);
+        if (wrap && maxWidth > 0 && width + adv > maxWidth && i > lineStart && !ClosesPhrase(c)) {
+            if (c == ' ') {
+                // The space that overflows ends the line and vanishes, with any that follow.
                 lines.emplace_back(lineStart, i);
-                i += static_cast<size_t>(len);
+                while (i < text.size() && text[i] == ' ') ++i;
                 lineStart = i;
-                lastBreak = std::string::npos;
+                breakEnd = breakNext = npos;
                 width = 0;
                 continue;
             }
-            if (BreaksAnywhere(c)) {
+            if (BreaksAnywhere(c) || breakEnd == npos) {
+                // Chinese may break before any character; a word longer than the line breaks here too.
                 lines.emplace_back(lineStart, i);
                 lineStart = i;
-                lastBreak = std::string::npos;
                 width = 0;
-            } else if (lastBreak != std::string::npos && lastBreak > lineStart) {
-                lines.emplace_back(lineStart, lastBreak);
-                size_t next = lastBreak;
-                while (next < text.size() && text[next] == ' ') ++next;
-                lineStart = next;
-                width -= widthAtBreak;
-                lastBreak = std::string::npos;
-                // Re-measure what moved to the new line.
-                width = 0;
-                for (size_t k = lineStart; k < i;) {
-                    unsigned c2 = 0;
-                    int l2 = ImTextCharFromUtf8(&c2, s + k, s + text.size());
-                    width += font->GetCharAdvance(static_cast<ImWchar>(c2 <= 0xFFFF ? c2 : 0xFFFD)) * scale;
-                    k += static_cast<size_t>(l2 > 0 ? l2 : 1);
-                }
+            } else {
+                lines.emplace_back(lineStart, breakEnd);
+                lineStart = breakNext;
+                width -= widthBeforeNext;
             }
+            breakEnd = breakNext = npos;
         }
         if (c == ' ') {
-            lastBreak = i;
-            widthAtBreak = width;
-        } else if (BreaksAnywhere(c)) {
-            lastBreak = i;  // may break before the next character too
-            widthAtBreak = width;
+            breakEnd = i;
+            breakNext = i + len;
+            widthBeforeNext = width + adv;
         }
         width += adv;
-        i += static_cast<size_t>(len);
         if (BreaksAnywhere(c)) {
-            lastBreak = i;
-            widthAtBreak = width;
+            breakEnd = breakNext = i + len;
+            widthBeforeNext = width;
         }
+        i += len;
     }
     lines.emplace_back(lineStart, text.size());
     return lines;
