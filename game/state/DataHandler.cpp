@@ -25,6 +25,8 @@ void DataHandler::ReloadData() {
     if (auto loaded = SaveLoadManager::LoadData()) Data = *loaded;
 }
 
+void DataHandler::SaveData() { SaveLoadManager::SaveDate(Data); }
+
 void DataHandler::Awake() {
     Ref<DataHandler>& r = Recorded();
     if (!r) {

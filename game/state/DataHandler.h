@@ -16,6 +16,8 @@ public:
     template <class V>
     void Reflect(V& v) {
         v.Field("Data", Data);
+        v.Operation("ReloadData", &DataHandler::ReloadData);
+        v.Operation("SaveData", &DataHandler::SaveData);
     }
 
     // The live holder: the recorded one, or the first live one found (then recorded and kept
@@ -25,6 +27,8 @@ public:
     // Data = the record in the file. When there is no record to read (no file), the record in
     // memory stays as it is, so callers never hold none.
     void ReloadData();
+    // SaveLoadManager::SaveDate(Data).
+    void SaveData();
 
     void Awake() override;
 
