@@ -16,13 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Location {
-    std::optional<GameData> defaults;
-};
-
-Location& Where() {
-    static Location l;
-    return l;
+// The start-up scene's default record, given to SaveDefualtData.
+std::optional<GameData>& Defaults() {
+    static std::optional<GameData> defaults;
+    return defaults;
 }
 
 std::string Stamp() {
@@ -39,7 +36,7 @@ std::string Stamp() {
 std::string SaveLoadManager::dataPath;
 
 void SaveLoadManager::Reset() {
-    Where() = Location{};
+    Defaults().reset();
     dataPath.clear();
 }
 
@@ -76,7 +73,7 @@ bool SaveLoadManager::SaveDate(const GameData& data) {
 }
 
 bool SaveLoadManager::SaveDefualtData(const GameData& data) {
-    Where().defaults = data;
+    Defaults() = data;
     const fs::path folder = ResolveFolder();
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
@@ -115,7 +112,7 @@ std::shared_ptr<GameData> SaveLoadManager::LoadData() {
         // The bytes could not be read at all (permissions, I/O): nothing to keep aside, and
         // nothing may be written over it.
         Log::Error("Could not read the saved game " + path.string() + " (" + read.error + ")");
-        return Where().defaults ? std::make_shared<GameData>(*Where().defaults) : nullptr;
+        return Defaults() ? std::make_shared<GameData>(*Defaults()) : nullptr;
     }
     try {
         const auto* p = reinterpret_cast<const std::uint8_t*>(read.data.data());
@@ -137,13 +134,13 @@ std::shared_ptr<GameData> SaveLoadManager::Unreadable(const fs::path& path, cons
         // Cannot move it: leave it where it is and write nothing over it.
         Log::Error("The saved game " + path.string() + " cannot be read (" + why + ") and could not be kept aside (" +
                    ec.message() + "); it is left as it is and the game starts from the default record");
-        return Where().defaults ? std::make_shared<GameData>(*Where().defaults) : nullptr;
+        return Defaults() ? std::make_shared<GameData>(*Defaults()) : nullptr;
     }
     Log::Error("The saved game " + path.string() + " cannot be read (" + why + "); it is kept as " + aside.string() +
                " and the game starts from the default record");
-    if (!Where().defaults) return nullptr;
-    WriteFile(path, *Where().defaults);
-    return std::make_shared<GameData>(*Where().defaults);
+    if (!Defaults()) return nullptr;
+    WriteFile(path, *Defaults());
+    return std::make_shared<GameData>(*Defaults());
 }
 
 }  // namespace sc
