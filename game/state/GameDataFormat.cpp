@@ -103,7 +103,7 @@ void CheckRecord(const Json& j, const Schema& s, const std::string& path) {
     }
 }
 
-// ---- JSON to graph -------------------------------------------------------------------------
+// ---- JSON or record to graph ---------------------------------------------------------------
 
 class Builder {
 public:
@@ -195,7 +195,7 @@ private:
     std::map<const Schema*, std::shared_ptr<const nrbf::ClassInfo>> infos_;
 };
 
-// ---- graph to JSON -------------------------------------------------------------------------
+// ---- graph to JSON or record ---------------------------------------------------------------
 
 class Reader {
 public:
