@@ -1,7 +1,11 @@
 #include "game/bike/BikeTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/bike/BikeCamera.h"
 #include "game/bike/BikeControl.h"
+#include "game/bike/BikeSwitch.h"
+#include "game/bike/PoliceLights.h"
+#include "game/bike/RidingInputSwitch.h"
 #include "game/bike/Skidmarks.h"
 #include "game/bike/WheelSkidmarks.h"
 
@@ -12,6 +16,10 @@ void RegisterBikeTypes() {
     r.Register<BikeControl>("BikeControl");
     r.Register<Skidmarks>("Skidmarks");
     r.Register<WheelSkidmarks>("WheelSkidmarks");
+    r.Register<BikeCamera>("BikeCamera");
+    r.Register<BikeSwitch>("BikeSwitch");
+    r.Register<PoliceLights>("PoliceLights");
+    r.Register<RidingInputSwitch>("RidingInputSwitch");
 }
 
 }  // namespace sc

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace sc {
-// Registers BikeControl, Skidmarks and WheelSkidmarks with the type registry.
+// Registers the bike's components (controller, skid marks, camera, bike switch, police lights,
+// riding input switch) with the type registry.
 void RegisterBikeTypes();
 }  // namespace sc

@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/UiTypes.h"
 #include "game/bike/BikeControl.h"
 #include "game/bike/BikeTypes.h"
 #include "game/bike/Skidmarks.h"
@@ -30,6 +31,7 @@ protected:
         RegisterAudioTypes();
         RegisterFxTypes();
         RegisterPhysicsTypes();
+        RegisterUiTypes();
         RegisterBikeTypes();
         std::vector<std::string> errors;
         ProjectSettings::Get().Load(errors);
