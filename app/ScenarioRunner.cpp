@@ -495,6 +495,23 @@ private:
             }
             case Kind::Until:
                 return Until(c);
+            case Kind::ExpectCount: {
+                const TypeInfo* info = TypeRegistry::Instance().Find(c.name);
+                if (!info) return Error(c, "unknown component type \"" + c.name + "\"");
+                long long n = 0;
+                for (Scene* scene : engine_->LoadedScenes())
+                    for (auto& go : scene->Objects()) {
+                        if (go->IsDestroying()) continue;
+                        for (auto& comp : go->components())
+                            if (!comp->IsDestroying() && info->isInstance(*comp)) ++n;
+                    }
+                std::string why;
+                auto r = ScenarioValues::Compare(Json(n), c.op, Json(c.integer), std::nullopt, why);
+                return Check(
+                    c, r && *r,
+                    std::string("a count of ") + c.name + " " + CompareOpText(c.op) + " " + std::to_string(c.integer),
+                    std::to_string(n));
+            }
             case Kind::ExpectExists: {
                 GameObject* g = Find(c.path);
                 return Check(c, g, c.path + " to exist", "no such object");

@@ -420,6 +420,7 @@ private:
                 if (cmd_.text.empty()) return Fail("expect log needs the text to look for");
                 return Done(what == "log" ? Kind::ExpectLog : Kind::ExpectNoLog);
             }
+            if (what == "count") return ExpectCount();
             if (what == "noerrors") return Count(2, "expect noerrors") && Done(Kind::ExpectNoErrors);
             if (what == "host") return ExpectHost();
             if (what == "opened") return Opened(2);
@@ -455,16 +456,7 @@ private:
     bool Comparison(size_t n, Kind kind, const char* usage) {
         if (n < 5) return Fail(std::string("expected \"") + usage + "\"");
         if (!PathAt(1) || !MemberAt(2, true)) return false;
-        static const std::pair<const char*, CompareOp> ops[] = {{"==", CompareOp::Eq}, {"!=", CompareOp::Ne},
-                                                                {"<", CompareOp::Lt},  {"<=", CompareOp::Le},
-                                                                {">", CompareOp::Gt},  {">=", CompareOp::Ge}};
-        bool found = false;
-        for (auto& [s, o] : ops)
-            if (t_[3].text == s) {
-                cmd_.op = o;
-                found = true;
-            }
-        if (!found || t_[3].quoted) return Fail("expected a comparison (== != < <= > >=), got \"" + t_[3].text + "\"");
+        if (!OpAt(3)) return false;
         size_t endOfValue = n < t_.size() ? t_[n].begin : line_.size();
         const Token& last = t_[n - 1];
         if (n > 5 && !last.quoted && last.text.starts_with("~")) {
@@ -477,6 +469,29 @@ private:
         if (!JsonAt(line_.substr(t_[4].begin, endOfValue - t_[4].begin), cmd_.value)) return false;
         cmd_.hasValue = true;
         return Done(kind);
+    }
+    bool OpAt(size_t k) {
+        static const std::pair<const char*, CompareOp> ops[] = {{"==", CompareOp::Eq}, {"!=", CompareOp::Ne},
+                                                                {"<", CompareOp::Lt},  {"<=", CompareOp::Le},
+                                                                {">", CompareOp::Gt},  {">=", CompareOp::Ge}};
+        if (!t_[k].quoted)
+            for (auto& [s, o] : ops)
+                if (t_[k].text == s) {
+                    cmd_.op = o;
+                    return true;
+                }
+        return Fail("expected a comparison (== != < <= > >=), got \"" + t_[k].text + "\"");
+    }
+    bool ExpectCount() {
+        const char* usage = "expect count Component [OP] N";
+        if (t_.size() != 4 && t_.size() != 5) return Fail(std::string("expected \"") + usage + "\"");
+        if (!MemberAt(2, false) || !cmd_.member.field.empty() || cmd_.member.componentIndex != 0)
+            return Fail("expected a component type, got \"" + t_[2].text + "\"");
+        cmd_.name = t_[2].text;
+        if (t_.size() == 5 && !OpAt(3)) return false;
+        if (!ParseInt(t_.back().text, cmd_.integer) || cmd_.integer < 0)
+            return Fail("expected a count, got \"" + t_.back().text + "\"");
+        return Done(Kind::ExpectCount);
     }
     bool PathOnlyAt2(Kind k, const char* usage) {
         if (!Count(3, usage) || !PathAt(2)) return false;

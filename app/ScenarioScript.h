@@ -75,6 +75,7 @@ struct ScenarioCommand {
         ExpectPrefsMissing,
         ExpectNotification,
         ExpectNoNotification,
+        ExpectCount,
         // runs frames until a field compares as asked
         Until,
     };

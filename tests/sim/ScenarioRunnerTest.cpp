@@ -39,7 +39,12 @@ class ScenarioRunnerTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         GameBoot::RegisterAllTypes();
-        TypeRegistry::Instance().Register<test::SimEcho>("SimEcho");
+        auto& r = TypeRegistry::Instance();
+        r.Register<test::SimEcho>("SimEcho");
+        r.Register<test::SimKeeper>("SimKeeper");
+        r.Register<test::SimTimers>("SimTimers");
+        r.Register<test::SimMarker>("SimMarker");
+        r.Register<test::SimHooks>("SimHooks");
     }
     void SetUp() override { ProjectSettings::SetContentDir(SC_SIM_CONTENT); }
     void TearDown() override { ProjectSettings::SetContentDir(""); }
@@ -400,6 +405,21 @@ TEST_F(ScenarioRunnerTest, SimRefusesBadOptions) {
     EXPECT_EQ(RunSim({"--fast", "a.scenario"}, std::nullopt), 2);
     testing::internal::GetCapturedStderr();
 }
+
+// Engine behaviour over whole scenes, as scenario files (tests/sim/data/scenarios/).
+class EngineScenarioTest : public ScenarioRunnerTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(EngineScenarioTest, Passes) {
+    std::ostringstream out;
+    ScenarioRunner runner({}, out);
+    ScenarioResult r = runner.RunFile(std::string(SC_SIM_SCENARIOS) + "/" + GetParam());
+    EXPECT_EQ(r.failed, 0) << out.str();
+    EXPECT_GT(r.passed, 0) << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, EngineScenarioTest,
+                         testing::Values("hooks.scenario", "timers.scenario", "lifetimes.scenario",
+                                         "survivors.scenario"));
 
 }  // namespace
 }  // namespace sc

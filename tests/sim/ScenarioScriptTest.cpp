@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect /X Text.size == 1 ~abc", "tolerance"},
         BadLine{"expect host count ShowAd many", "expected a count"}, BadLine{"expect prefs K lots", "integer"},
         BadLine{"expect notification soon", "integer"}, BadLine{"expect log", "expect log TEXT"},
+        BadLine{"expect count Gangster", "expect count Component [OP] N"},
+        BadLine{"expect count Gangster.hp 1", "expected a component type"},
+        BadLine{"expect count Gangster = 1", "expected a comparison"},
+        BadLine{"expect count Gangster many", "expected a count"},
         BadLine{"until /X Text.a == 1", "until /Path Component.field OP VALUE within S"},
         BadLine{"until /X Text.a == 1 within never", "time in seconds after within"},
         BadLine{"until /X Text.a == within 2", "until /Path Component.field OP VALUE within S"}));
@@ -101,10 +105,11 @@ TEST(ScenarioScript, ReadsArgumentsOfEachForm) {
         "call /Director LevelManager.OnLevelCheck\n"
         "call /Director PauseGame 1\n"
         "clock advance 2d\n"
-        "opened mailto:help@example.com\n",
+        "opened mailto:help@example.com\n"
+        "expect count Gangster >= 2\n",
         "f.scenario");
     ASSERT_TRUE(s.errors.empty()) << s.errors[0];
-    ASSERT_EQ(s.commands.size(), 12u);
+    ASSERT_EQ(s.commands.size(), 13u);
     auto& c = s.commands;
     EXPECT_TRUE(c[0].hasIndex);
     EXPECT_EQ(c[0].integer, 3);
@@ -130,6 +135,10 @@ TEST(ScenarioScript, ReadsArgumentsOfEachForm) {
     EXPECT_EQ(c[10].number, 2 * 86400.0);
     EXPECT_EQ(c[11].kind, Kind::ExpectOpened);
     EXPECT_EQ(c[11].name, "mailto:help@example.com");
+    EXPECT_EQ(c[12].kind, Kind::ExpectCount);
+    EXPECT_EQ(c[12].name, "Gangster");
+    EXPECT_EQ(c[12].op, CompareOp::Ge);
+    EXPECT_EQ(c[12].integer, 2);
 }
 
 TEST(MemberPath, ParsesComponentIndexAndNestedSteps) {

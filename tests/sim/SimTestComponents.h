@@ -121,4 +121,93 @@ public:
     void Fail() { throw std::runtime_error("asked to fail"); }
 };
 
+// Keeps one copy across scene loads; a later copy destroys itself.
+class SimKeeper : public Component {
+public:
+    std::string note;
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("note", note);
+    }
+    void Awake() override {
+        static Ref<SimKeeper> kept;
+        if (kept && kept.Get() != this) {
+            Destroy(gameObject());
+            return;
+        }
+        kept = this;
+        DontDestroyOnLoad(gameObject());
+    }
+};
+
+// A sequence, a repeating call and a delayed call, all started in Start.
+class SimTimers : public Component {
+public:
+    int ticks = 0;
+    bool waited = false;
+    int delayed = 0;
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("ticks", ticks);
+        v.Field("waited", waited);
+        v.Field("delayed", delayed);
+    }
+    void Start() override {
+        StartSequence(WaitASecond());
+        InvokeRepeating([this] { ++ticks; }, 0, 0.5f);
+        Invoke([this] { ++delayed; }, 2);
+    }
+    Sequence WaitASecond() {
+        co_await Wait(1);
+        waited = true;
+    }
+};
+
+class SimMarker : public Component {
+public:
+    template <class V>
+    void Reflect(V&) {}
+};
+
+// Counts its hooks; destroys and finds other objects on request.
+class SimHooks : public Component {
+public:
+    int awake = 0, enable = 0, start = 0, update = 0, fixed = 0, late = 0, disable = 0;
+    Ref<GameObject> target;
+    std::string foundAny = "-";
+    std::string foundActive = "-";
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("awake", awake);
+        v.Field("enable", enable);
+        v.Field("start", start);
+        v.Field("update", update);
+        v.Field("fixed", fixed);
+        v.Field("late", late);
+        v.Field("disable", disable);
+        v.Field("target", target);
+        v.Field("foundAny", foundAny);
+        v.Field("foundActive", foundActive);
+        v.Operation("DestroyTarget", &SimHooks::DestroyTarget);
+        v.Operation("DestroyTargetIn", &SimHooks::DestroyTargetIn);
+        v.Operation("FindMarker", &SimHooks::FindMarker);
+    }
+    void Awake() override { ++awake; }
+    void OnEnable() override { ++enable; }
+    void Start() override { ++start; }
+    void Update() override { ++update; }
+    void FixedUpdate() override { ++fixed; }
+    void LateUpdate() override { ++late; }
+    void OnDisable() override { ++disable; }
+
+    void DestroyTarget() { Destroy(target.Get()); }
+    void DestroyTargetIn(float seconds) { Destroy(target.Get(), seconds); }
+    void FindMarker() {
+        SimMarker* any = FindObjectOfType<SimMarker>(true);
+        SimMarker* active = FindObjectOfType<SimMarker>(false);
+        foundAny = any ? any->gameObject()->name : "";
+        foundActive = active ? active->gameObject()->name : "";
+    }
+};
+
 }  // namespace sc::test
