@@ -3,6 +3,7 @@
 // engine's axes and buttons, the screen fade and the host's video offer.
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <filesystem>
 
@@ -182,7 +183,10 @@ protected:
     }
     void Send(const SDL_Event& e) { session_->HandleEvent(e); }
     Screenshot Shot(const char* file) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
         session_->Step(1.0f / 60);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         Screenshot s = session_->Capture();
         session_->Present();
         EXPECT_TRUE(s.SavePng(test::ScreenshotDir() + "/" + file));

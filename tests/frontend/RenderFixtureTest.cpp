@@ -2,6 +2,7 @@
 // blue police lamp, smoke particles. Checks colours where the world says things should be.
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "frontend/Renderer3D.h"
 #include "tests/frontend/FrontendTestSupport.h"
@@ -55,7 +56,10 @@ protected:
     Screenshot Draw(const RenderFrame& f, const char* file) {
         int w = 0, h = 0;
         window_->DrawableSize(w, h);
+        while (glGetError() != GL_NO_ERROR) {
+        }
         renderer_->Render(f, w, h);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         Screenshot s = Screenshot::Capture(w, h);
         window_->Swap();
         EXPECT_TRUE(s.SavePng(test::ScreenshotDir() + "/" + file));
