@@ -23,6 +23,8 @@ Engine::~Engine() {
     active_.reset();
     persistent_.reset();
     loads_.clear();
+    subsystems_.clear();
+    services_.clear();
     g_current = previous_;
 }
 

@@ -12,6 +12,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -91,6 +93,20 @@ public:
     void NoteTimers(Component* c);
     const std::vector<Component*>& LiveComponents() const { return components_; }
 
+    // ---- services owned by this engine (physics, ...): made on first use, freed
+    // after the scenes, so components can still detach from them while tearing down.
+    template <class T>
+    T& Service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+    template <class T>
+    T* FindService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     // ---- subsystems
     void AddSubsystem(EngineSubsystem* s);
     void RemoveSubsystem(EngineSubsystem* s);
@@ -156,6 +172,7 @@ private:
     std::vector<std::pair<int, std::function<void(Scene&)>>> loadedHandlers_;
     int nextHandler_ = 1;
     bool componentsDirty_ = false;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::mt19937 rng_{12345};
     Engine* previous_ = nullptr;
 };

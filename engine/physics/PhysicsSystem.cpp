@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -14,13 +13,6 @@
 namespace sc {
 
 namespace {
-// One physics per engine. Systems live as long as the program: components of a dying engine still
-// detach from theirs while the engine tears its scenes down.
-std::unordered_map<Engine*, std::unique_ptr<PhysicsSystem>>& Systems() {
-    static std::unordered_map<Engine*, std::unique_ptr<PhysicsSystem>> systems;
-    return systems;
-}
-
 template <class T>
 void EraseOne(std::vector<T*>& v, T* x) {
     auto it = std::find(v.begin(), v.end(), x);
@@ -31,19 +23,18 @@ void EraseOne(std::vector<T*>& v, T* x) {
 PhysicsSystem::PhysicsSystem() = default;
 PhysicsSystem::~PhysicsSystem() = default;
 
+// One physics per engine, owned by it and freed after its scenes.
 PhysicsSystem& PhysicsSystem::Current() {
     Engine& e = Engine::Current();
-    auto& slot = Systems()[&e];
-    if (!slot) slot = std::make_unique<PhysicsSystem>();
-    e.AddSubsystem(slot.get());  // idempotent; also re-registers with a new engine at the same address
-    return *slot;
+    bool fresh = e.FindService<PhysicsSystem>() == nullptr;
+    PhysicsSystem& s = e.Service<PhysicsSystem>();
+    if (fresh) e.AddSubsystem(&s);
+    return s;
 }
 
 PhysicsSystem* PhysicsSystem::CurrentOrNull() {
     Engine* e = Engine::CurrentOrNull();
-    if (!e) return nullptr;
-    auto it = Systems().find(e);
-    return it == Systems().end() ? nullptr : it->second.get();
+    return e ? e->FindService<PhysicsSystem>() : nullptr;
 }
 
 void PhysicsSystem::AddBody(Rigidbody* rb) {
