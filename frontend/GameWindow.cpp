@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace sc {
 
@@ -40,7 +41,11 @@ GameWindow::GameWindow(const Options& o) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    // SC_GL=gles asks for GLES 3.0 straight away: the phone's API, checked on the desktop.
+    const char* want = std::getenv("SC_GL");
+    bool onlyGles = want && std::string(want) == "gles";
     for (bool gles : {false, true}) {
+        if (onlyGles && !gles) continue;
         RequestContext(gles);
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
         if (!window_) continue;

@@ -82,6 +82,13 @@ protected:
 std::unique_ptr<GameWindow> RenderFixture::window_;
 std::unique_ptr<Renderer3D> RenderFixture::renderer_;
 
+TEST_F(RenderFixture, RunsOnTheContextItAskedFor) {
+    // The GLES run of this suite (SC_GL=gles) must really be on GLES 3.0, the phone's API.
+    const char* want = std::getenv("SC_GL");
+    bool gles = want && std::string(want) == "gles";
+    EXPECT_EQ(window_->IsGles(), gles) << reinterpret_cast<const char*>(glGetString(GL_VERSION));
+}
+
 TEST_F(RenderFixture, RoadBikeLampsAndSkyLandWhereTheWorldPutsThem) {
     RoadScene scene(*renderer_);
     Screenshot s = Draw(scene.frame, "road_fixture.png");
