@@ -120,8 +120,10 @@ bool SceneGatherer::Gather(Engine& engine, RenderFrame& frame) {
                     } else if (light->intensity > 0 && light->range > 0) {
                         Vector3 p = go->transform()->position();
                         if (!Finite(p)) continue;
+                        // Small lights are lamps on things (police bar, brake lights) and show their
+                        // bulb; wide ones only light the place.
                         frame.lights.push_back({F(p), {light->color.r, light->color.g, light->color.b},
-                                                std::min(light->intensity, 8.0f), light->range, true});
+                                                std::min(light->intensity, 8.0f), light->range, light->range <= 20});
                     }
                 } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
                     Vector3 p = go->transform()->position();
