@@ -495,6 +495,29 @@ private:
             }
             case Kind::Until:
                 return Until(c);
+            case Kind::ExpectApp: {
+                Json actual;
+                const std::string& f = c.name;
+                if (f == "quitRequested")
+                    actual = services_.app->QuitRequested();
+                else if (f == "targetFrameRate")
+                    actual = services_.app->TargetFrameRate();
+                else if (f == "platform")
+                    actual = std::string(services_.app->PlatformName());
+                else if (f == "productName")
+                    actual = services_.app->ProductName();
+                else if (f == "identifier")
+                    actual = services_.app->Identifier();
+                else if (f == "language")
+                    actual = services_.language->LocaleName();
+                else
+                    actual = services_.clock->Now().ToString();
+                std::string why;
+                auto r = ScenarioValues::Compare(actual, c.op, c.value, std::nullopt, why);
+                if (!r) return Error(c, "app " + f + ": " + why);
+                return Check(c, *r, "app " + f + " " + CompareOpText(c.op) + " " + ScenarioValues::Format(c.value),
+                             ScenarioValues::Format(actual));
+            }
             case Kind::ExpectCount: {
                 const TypeInfo* info = TypeRegistry::Instance().Find(c.name);
                 if (!info) return Error(c, "unknown component type \"" + c.name + "\"");

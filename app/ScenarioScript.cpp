@@ -421,6 +421,7 @@ private:
                 return Done(what == "log" ? Kind::ExpectLog : Kind::ExpectNoLog);
             }
             if (what == "count") return ExpectCount();
+            if (what == "app") return ExpectApp();
             if (what == "noerrors") return Count(2, "expect noerrors") && Done(Kind::ExpectNoErrors);
             if (what == "host") return ExpectHost();
             if (what == "opened") return Opened(2);
@@ -440,8 +441,8 @@ private:
         }
         if (!what.starts_with("/"))
             return Fail("unknown expectation \"" + what +
-                        "\" (exists, missing, active, inactive, log, nolog, noerrors, host, opened, prefs, "
-                        "notification, nonotification, or an object path)");
+                        "\" (exists, missing, active, inactive, count, log, nolog, noerrors, host, opened, prefs, "
+                        "notification, nonotification, app, or an object path)");
         return Comparison(t_.size(), Kind::ExpectField, "expect /Path Component.field OP VALUE");
     }
     bool Until() {
@@ -481,6 +482,20 @@ private:
                     return true;
                 }
         return Fail("expected a comparison (== != < <= > >=), got \"" + t_[k].text + "\"");
+    }
+    bool ExpectApp() {
+        if (!AtLeast(5, "expect app FACT OP VALUE")) return false;
+        cmd_.name = t_[2].text;
+        static const char* const facts[] = {"quitRequested", "targetFrameRate", "platform", "productName",
+                                            "identifier",    "language",        "clock"};
+        bool known = false;
+        for (auto* f : facts) known = known || cmd_.name == f;
+        if (!known)
+            return Fail("unknown application fact \"" + cmd_.name +
+                        "\" (quitRequested, targetFrameRate, platform, productName, identifier, language, clock)");
+        if (!OpAt(3) || !JsonAt(Rest(4), cmd_.value)) return false;
+        cmd_.hasValue = true;
+        return Done(Kind::ExpectApp);
     }
     bool ExpectCount() {
         const char* usage = "expect count Component [OP] N";

@@ -76,6 +76,7 @@ struct ScenarioCommand {
         ExpectNotification,
         ExpectNoNotification,
         ExpectCount,
+        ExpectApp,
         // runs frames until a field compares as asked
         Until,
     };

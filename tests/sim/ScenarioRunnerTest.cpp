@@ -79,15 +79,21 @@ TEST_F(ScenarioRunnerTest, ServicesAreTheScriptsToSet) {
             "call /Echo SimEcho.Remind 1234\n"
             "expect notification 1234\n"
             "expect nonotification 99\n"
-            "expect opened https://example.com/terms\n",
+            "expect opened https://example.com/terms\n"
+            "expect app platform == \"Android\"\n"
+            "expect app language == \"Chinese\"\n"
+            "expect app clock == \"2027-01-01 00:00:05\"\n"
+            "expect app productName == \"Siren City\"\n"
+            "expect app quitRequested == false\n"
+            "expect app targetFrameRate < 0\n",
             &r);
-    EXPECT_EQ(r.passed, 7) << out;
+    EXPECT_EQ(r.passed, 13) << out;
     EXPECT_EQ(r.failed, 1) << out;
     EXPECT_TRUE(Has(out,
                     "t.scenario:17: expected the address \"https://example.com/terms\" opened, got "
                     "\"https://example.com/privacy\""))
         << out;
-    EXPECT_TRUE(out.ends_with("7 passed, 1 failed\n")) << out;
+    EXPECT_TRUE(out.ends_with("13 passed, 1 failed\n")) << out;
 }
 
 TEST_F(ScenarioRunnerTest, HostAnswersArriveBetweenFrames) {
