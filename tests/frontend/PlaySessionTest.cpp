@@ -13,6 +13,7 @@
 #include "engine/fx/Camera.h"
 #include "engine/fx/FxTypes.h"
 #include "engine/fx/Light.h"
+#include "engine/fx/Mesh.h"
 #include "engine/fx/MeshRenderer.h"
 #include "engine/fx/TextMesh.h"
 #include "engine/input/Input.h"
@@ -406,6 +407,34 @@ TEST_F(PlayFixture, HostAlertsShowAtTheTopForAFewSecondsOrUntilTapped) {
     Send(Mouse(SDL_MOUSEBUTTONDOWN, 640, 60));
     Send(Mouse(SDL_MOUSEBUTTONUP, 640, 60));
     EXPECT_TRUE(host_.Alerts().empty());
+}
+
+TEST_F(PlayFixture, MeshesBuiltInCodeShowTheirVertexAlphaAndFollowTheirChanges) {
+    // A skid-mark strip on the road left of the bike, black and opaque.
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{-2, 0.02f, 2}, {-1, 0.02f, 2}, {-2, 0.02f, 6}, {-1, 0.02f, 6}};
+    mesh->normals.assign(4, Vector3::up());
+    mesh->colors.assign(4, Color{0, 0, 0, 1});
+    mesh->triangles = {0, 2, 1, 2, 3, 1};
+    mesh->MarkChanged();
+    GameObject* marks = GameObject::Create("Skidmarks");
+    auto* mr = marks->AddComponent<MeshRenderer>();
+    mr->primitive = PrimitiveType::None;
+    mr->mesh = mesh;
+    float px, py;
+    ASSERT_TRUE(test::Project({-1.5f, 0, 4}, {0, 2.2f, -3}, QuatF::Euler(12, 0, 0), 60, 1280, 720, px, py));
+    auto dark = MeanAround(Shot("play_marks.png"), static_cast<int>(px), static_cast<int>(py));
+    EXPECT_LT(dark.r, 0.05f);
+    // Faded out: the road shows through again once the mesh says it changed.
+    mesh->colors.assign(4, Color{0, 0, 0, 0});
+    mesh->MarkChanged();
+    auto faded = MeanAround(Shot("play_marks_faded.png"), static_cast<int>(px), static_cast<int>(py));
+    EXPECT_GT(faded.r, 0.2f);
+    // A broken triangle list draws what is valid and nothing else.
+    mesh->triangles = {0, 2, 1, 2, 3, 99};
+    mesh->colors.assign(4, Color{0, 0, 0, 1});
+    mesh->MarkChanged();
+    Shot("play_marks_broken.png");
 }
 
 TEST_F(PlayFixture, PicturesAreDrawnTintedAndFilledBars) {
