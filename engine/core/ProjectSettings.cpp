@@ -91,8 +91,28 @@ bool ProjectSettings::Load(std::vector<std::string>& errors) {
         for (size_t i = 0; i < l.size() && i < 32; ++i)
             if (!l[i].empty()) layers[i] = l[i];
     }
+    if (j.contains("ignoreCollisions")) {
+        // [["Player", "PlayerExtra"], ...]: layer names or numbers.
+        const auto& list = j["ignoreCollisions"];
+        auto layerOf = [&](const nlohmann::json& v) {
+            if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32) return v.get<int>();
+            if (v.is_string()) return LayerMask::NameToLayer(v.get<std::string>());
+            return -1;
+        };
+        ignoredCollisions.clear();
+        if (!list.is_array()) errors.push_back(file + ": ignoreCollisions: expected an array of layer pairs");
+        for (size_t i = 0; list.is_array() && i < list.size(); ++i) {
+            const auto& pair = list[i];
+            int a = pair.is_array() && pair.size() == 2 ? layerOf(pair[0]) : -1;
+            int b = pair.is_array() && pair.size() == 2 ? layerOf(pair[1]) : -1;
+            if (a < 0 || b < 0)
+                errors.push_back(file + ": ignoreCollisions[" + std::to_string(i) + "]: expected two known layers");
+            else
+                ignoredCollisions.emplace_back(a, b);
+        }
+    }
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "build" && it.key() != "tags" && it.key() != "layers")
+        if (it.key() != "build" && it.key() != "tags" && it.key() != "layers" && it.key() != "ignoreCollisions")
             errors.push_back(file + ": " + it.key() + ": unknown setting");
     return errors.size() == before;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sc {
@@ -12,6 +13,8 @@ struct ProjectSettings {
     std::vector<std::string> build;
     std::vector<std::string> tags{"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
     std::vector<std::string> layers;  // 32 entries, "" for unnamed
+    // Pairs of layers whose colliders pass through each other.
+    std::vector<std::pair<int, int>> ignoredCollisions;
 
     static ProjectSettings& Get();
     // Reads <content>/project.json; false (with errors) if it is missing or broken.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -20,7 +21,9 @@ void EraseOne(std::vector<T*>& v, T* x) {
 }
 }  // namespace
 
-PhysicsSystem::PhysicsSystem() = default;
+PhysicsSystem::PhysicsSystem() {
+    for (auto [a, b] : ProjectSettings::Get().ignoredCollisions) world_.Layers().Set(a, b, false);
+}
 PhysicsSystem::~PhysicsSystem() = default;
 
 // One physics per engine, owned by it and freed after its scenes.

@@ -145,3 +145,17 @@ TEST_F(Loader, SavedObjectLoadsBackTheSame) {
     EXPECT_EQ(back->tint, h->tint);
     EXPECT_EQ(back->offset, h->offset);
 }
+
+TEST(ProjectSettingsTest, ReadsLayersTagsAndIgnoredCollisionsAndNamesBadPairs) {
+    ProjectSettings::SetContentDir(std::string(SC_TEST_DATA) + "/project");
+    ProjectSettings saved = ProjectSettings::Get();
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ProjectSettings::Get().Load(errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("ignoreCollisions[2]: expected two known layers"), std::string::npos) << errors[0];
+    EXPECT_EQ(LayerMask::NameToLayer("Enemy"), 13);
+    EXPECT_TRUE(ProjectSettings::Get().HasTag("street"));
+    EXPECT_EQ(ProjectSettings::Get().ignoredCollisions, (std::vector<std::pair<int, int>>{{11, 13}, {8, 13}}));
+    ProjectSettings::Get() = saved;
+    ProjectSettings::SetContentDir(SC_TEST_DATA);
+}

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
@@ -187,4 +188,16 @@ TEST(Physics, LayerMatrixAndStaticMesh) {
     EXPECT_NEAR(a->transform()->position().y, 0.5f, 0.05f);
     EXPECT_LT(b->transform()->position().y, -3.0f);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, 5));
+}
+
+TEST(PhysicsLayers, ProjectSettingsDecideWhichLayersPassThrough) {
+    auto saved = ProjectSettings::Get().ignoredCollisions;
+    ProjectSettings::Get().ignoredCollisions = {{11, 20}};
+    {
+        Engine engine;
+        EXPECT_TRUE(Physics::GetIgnoreLayerCollision(11, 20));
+        EXPECT_TRUE(Physics::GetIgnoreLayerCollision(20, 11));
+        EXPECT_FALSE(Physics::GetIgnoreLayerCollision(11, 13));
+    }
+    ProjectSettings::Get().ignoredCollisions = saved;
 }
