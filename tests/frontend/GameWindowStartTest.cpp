@@ -106,5 +106,41 @@ TEST(GameInWindow, TheKeyboardRidesTheBikeOnTheTestTrack) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(GameInWindow, AClickOnTheMainMenuOpensTheTestTrack) {
+    auto dir = std::filesystem::temp_directory_path() / ("sc-frontend-menu-" + std::to_string(::getpid()));
+    DesktopServiceOptions so;
+    so.dataDir = dir.string();
+    ActiveServices::Install(Services::Desktop(so));
+    {
+        auto window = test::OpenTestWindow();
+        Engine engine;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(GameBoot::PrepareEngine(engine, errors));
+        GameBoot::AttachSubsystems(engine);
+        PlaySession session(*window, engine, {});
+        ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                session.Step(1.0f / 60);
+                session.Present();
+            }
+        };
+        frames(5);
+        // "Ride the test track" sits 40 units below the middle of the screen.
+        SDL_Event m{};
+        m.type = SDL_MOUSEBUTTONDOWN;
+        m.button.button = SDL_BUTTON_LEFT;
+        m.button.x = 640;
+        m.button.y = 400;
+        session.HandleEvent(m);
+        m.type = SDL_MOUSEBUTTONUP;
+        session.HandleEvent(m);
+        frames(30);
+        EXPECT_EQ(engine.ActiveScene().name(), "TestTrack");
+    }
+    ActiveServices::Clear();
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace sc
