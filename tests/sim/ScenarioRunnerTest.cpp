@@ -425,7 +425,11 @@ TEST_P(EngineScenarioTest, Passes) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, EngineScenarioTest,
                          testing::Values("hooks.scenario", "timers.scenario", "lifetimes.scenario",
-                                         "survivors.scenario"));
+                                         "survivors.scenario"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string n = info.param;
+                             return n.substr(0, n.find('.'));
+                         });
 
 }  // namespace
 }  // namespace sc
