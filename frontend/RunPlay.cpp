@@ -124,7 +124,8 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
             return 1;
         }
 
-        const bool vsync = SDL_GL_GetSwapInterval() != 0;
+        bool vsync = SDL_GL_GetSwapInterval() != 0;
+        int fastFrames = 0;  // frames far quicker than the display: vsync is asked for but not working
         SDL_DisplayMode mode{};
         int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window->Handle()), &mode) == 0 && mode.refresh_rate > 0
                           ? mode.refresh_rate
@@ -153,6 +154,11 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
                 if (spent < want) SDL_Delay(static_cast<Uint32>((want - spent) * 1000.0));
             }
             Uint64 now = SDL_GetPerformanceCounter();
+            if (vsync && o.frameTime == 0) {
+                double took = static_cast<double>(now - last) / static_cast<double>(freq);
+                fastFrames = took < 0.5 / refresh ? fastFrames + 1 : 0;
+                if (fastFrames > 30) vsync = false;  // e.g. a virtual display: pace ourselves from now on
+            }
             if (o.frameTime == 0)
                 dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq)), 0.0f, 0.25f);
             last = now;
