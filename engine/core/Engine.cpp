@@ -194,14 +194,7 @@ void Engine::ProcessDestroys() {
 
 void Engine::DestroyNow(GameObject* go) {
     // Disable and destroy hooks run children first, while the whole tree still exists.
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{go};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        order.push_back(g);
-        for (Transform* c : g->transform()->children()) stack.push_back(c->gameObject());
-    }
+    std::vector<GameObject*> order = go->Subtree();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* g = *it;
         if (g->activeInHierarchy()) {
@@ -424,16 +417,8 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
     GameObject* root = go->transform()->root()->gameObject();
     Scene* from = root->scene();
     if (!from || from == persistent_.get()) return;
-    std::vector<GameObject*> subtree;
-    std::vector<Transform*> stack{root->transform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        subtree.push_back(t->gameObject());
-        for (Transform* c : t->children()) stack.push_back(c);
-    }
     // Move without re-running activation: the objects stay as they are.
-    for (GameObject* g : subtree) {
+    for (GameObject* g : root->Subtree()) {
         auto owned = from->Release(g);
         if (!owned) continue;
         owned->scene_ = persistent_.get();

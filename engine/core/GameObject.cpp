@@ -33,6 +33,13 @@ std::string GameObject::Path() const {
     return p;
 }
 
+std::vector<GameObject*> GameObject::Subtree() {
+    std::vector<GameObject*> out{this};
+    for (size_t i = 0; i < out.size(); ++i)
+        for (Transform* c : out[i]->transform_->children()) out.push_back(c->gameObject());
+    return out;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;

@@ -37,6 +37,8 @@ public:
 
     // "/Root/Child/Grandchild"
     std::string Path() const;
+    // This object and everything below it, parents before children.
+    std::vector<GameObject*> Subtree();
 
     template <class T>
     T* AddComponent() {

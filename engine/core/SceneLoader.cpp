@@ -395,15 +395,7 @@ GameObject* ResolveInScene(const Scene& scene, std::string_view path, GameObject
 
 // Moves a built subtree from a staging scene into a live one and wakes it.
 GameObject* Commit(Scene& staging, GameObject* root, Scene& target, Transform* parent) {
-    std::vector<GameObject*> subtree;
-    std::vector<Transform*> stack{root->transform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        subtree.push_back(t->gameObject());
-        for (Transform* c : t->children()) stack.push_back(c);
-    }
-    for (GameObject* g : subtree) {
+    for (GameObject* g : root->Subtree()) {
         auto owned = staging.Release(g);
         // Adopt wakes a root at once; wake the whole tree only once it is in place.
         target.Adopt(std::move(owned));

@@ -130,15 +130,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent_ && parent_->gameObject()->scene() != go->scene() && go->scene() && parent_->gameObject()->scene()) {
         Scene* from = go->scene();
         Scene* to = parent_->gameObject()->scene();
-        std::vector<GameObject*> subtree;
-        std::vector<Transform*> stack{this};
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            subtree.push_back(t->gameObject());
-            for (Transform* c : t->children_) stack.push_back(c);
-        }
-        for (GameObject* g : subtree) to->Adopt(from->Release(g));
+        for (GameObject* g : go->Subtree()) to->Adopt(from->Release(g));
     }
     go->RefreshActive(parent_ ? parent_->gameObject()->activeInHierarchy() : go->scene() && go->scene()->isLoaded());
 }

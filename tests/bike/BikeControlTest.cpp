@@ -172,6 +172,7 @@ std::vector<float> Ride(bool withEffects) {
     RegisterAudioTypes();
     RegisterFxTypes();
     RegisterPhysicsTypes();
+    RegisterUiTypes();
     RegisterBikeTypes();
     std::vector<std::string> errors;
     ProjectSettings::Get().Load(errors);
