@@ -248,6 +248,7 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     bool shadows = DrawShadowMap(frame, shadowMatrix);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
     glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);  // whatever drew last (the interface) may have left a clip box
     const auto& cam = frame.camera;
     glClearColor(cam.background.x, cam.background.y, cam.background.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -414,6 +415,7 @@ bool Renderer3D::DrawShadowMap(const RenderFrame& frame, Mat4& shadowMatrix) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowSize, kShadowSize);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);

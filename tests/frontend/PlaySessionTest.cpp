@@ -469,6 +469,19 @@ TEST_F(PlayFixture, PicturesAreDrawnTintedAndFilledBars) {
     std::filesystem::remove(file);
 }
 
+TEST_F(PlayFixture, F11SwitchesFullscreenAndBackWithoutReachingTheGame) {
+    Send(Key(SDL_KEYDOWN, SDLK_F11));
+    Send(Key(SDL_KEYUP, SDLK_F11));
+    Frames(2);
+    // (Without a window manager Xvfb does not really enlarge the window, so no picture here.)
+    EXPECT_TRUE(window_->Fullscreen());
+    Send(Key(SDL_KEYDOWN, SDLK_F11));
+    Send(Key(SDL_KEYUP, SDLK_F11));
+    Frames(2);
+    EXPECT_FALSE(window_->Fullscreen());
+    EXPECT_FALSE(probe_->rDown);
+}
+
 TEST_F(PlayFixture, TheInterfaceScalesWithTheWindow) {
     SDL_SetWindowSize(window_->Handle(), 960, 540);
     Frames(2);
