@@ -63,6 +63,8 @@ PlaySession::PlaySession(GameWindow& window, Engine& engine, Hooks hooks, const 
         [this](PointerTracker::TargetId id) { OnPress(id); }, [this](PointerTracker::TargetId id) { OnRelease(id); },
         [this](PointerTracker::TargetId id) { OnClick(id); }});
     Input::Attach(engine_);
+    // SDL starts with text input on; it only belongs on while a text field has focus.
+    if (SDL_IsTextInputActive()) SDL_StopTextInput();
 }
 
 PlaySession::~PlaySession() {
