@@ -1,5 +1,7 @@
 #include "app/FieldAccess.h"
 
+#include "engine/core/GlobalRecords.h"
+
 #include <cctype>
 #include <charconv>
 #include <functional>
@@ -500,6 +502,68 @@ bool FieldAccess::Set(GameObject* go, const MemberPath& m, const Json& value, st
     }
     if (!p->set(*c, whole, error)) {
         error = m.component + "." + m.field + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// "Owner.field" may be a whole record's field or a single registered value.
+const GlobalRecord* FindGlobal(const MemberPath& m, std::string& field, std::string& error) {
+    if (const GlobalRecord* r = GlobalRecords::Find(m.component)) {
+        field = m.field;
+        return r;
+    }
+    if (const GlobalRecord* r = GlobalRecords::Find(m.component + "." + m.field)) {
+        field = "value";
+        return r;
+    }
+    std::string known;
+    for (auto& n : GlobalRecords::Names()) known += (known.empty() ? "" : ", ") + n;
+    error = "no program-wide record " + m.component + " (known: " + (known.empty() ? "none" : known) + ")";
+    return nullptr;
+}
+}  // namespace
+
+bool FieldAccess::GetGlobal(const MemberPath& m, Json& out, std::string& error) {
+    std::string field;
+    const GlobalRecord* r = FindGlobal(m, field, error);
+    if (!r) return false;
+    Json all = r->save();
+    if (!all.contains(field)) {
+        error = m.component + " has no field \"" + m.field + "\"";
+        return false;
+    }
+    const Json* j = Walk(&std::as_const(all[field]), m.steps, m.steps.size(), m.component + "." + m.field, error);
+    if (!j) return false;
+    out = *j;
+    return true;
+}
+
+bool FieldAccess::SetGlobal(const MemberPath& m, const Json& value, std::string& error) {
+    std::string field;
+    const GlobalRecord* r = FindGlobal(m, field, error);
+    if (!r) return false;
+    Json all = r->save();
+    if (!all.contains(field)) {
+        error = m.component + " has no field \"" + m.field + "\"";
+        return false;
+    }
+    Json whole = all[field];
+    Json* target = Walk(&whole, m.steps, m.steps.size(), m.component + "." + m.field, error);
+    if (!target) return false;
+    *target = value;
+    std::vector<std::string> errors;
+    LoadContext ctx;
+    ctx.file = "@";
+    ctx.errors = &errors;
+    r->load(Json{{field, whole}}, ctx);
+    if (!errors.empty()) {
+        error = errors.front();
+        // A value that does not load leaves the record as it was.
+        std::vector<std::string> ignored;
+        ctx.errors = &ignored;
+        r->load(Json{{field, all[field]}}, ctx);
         return false;
     }
     return true;

@@ -46,6 +46,10 @@ public:
     // Sets the member from JSON with the same strict checks as a scene file. A
     // value that does not load leaves the field as it was.
     static bool Set(GameObject* go, const MemberPath& m, const Json& value, std::string& error);
+    // Program-wide records (the session, class-wide values), scripted with the path "@":
+    // "GameManager.CurrentLevel", "LanguageManager.mLanguage".
+    static bool GetGlobal(const MemberPath& m, Json& out, std::string& error);
+    static bool SetGlobal(const MemberPath& m, const Json& value, std::string& error);
     // The component a member names; null with a reason.
     static Component* FindComponent(GameObject* go, const std::string& type, int index, std::string& error);
     // Names of the read-only states known for a component type, for messages.

@@ -209,6 +209,20 @@ private:
         }
         return dynamic_cast<T*>(comp);
     }
+    // The value a command names: an object's member, or a program-wide record's ("@").
+    bool GetMember(const ScenarioCommand& c, Json& out) {
+        std::string err;
+        if (c.path == "@") {
+            if (FieldAccess::GetGlobal(c.member, out, err)) return true;
+            Error(c, err);
+            return false;
+        }
+        GameObject* go = Need(c);
+        if (!go) return false;
+        if (FieldAccess::Get(go, c.member, out, err)) return true;
+        Error(c, err);
+        return false;
+    }
     std::string Subject(const ScenarioCommand& c) const { return c.path + " " + c.member.ToString(); }
 
     float FrameLength() const { return 1.0f / static_cast<float>(frameRate_); }
@@ -219,18 +233,19 @@ private:
             case Kind::Load:
                 return Load(c);
             case Kind::Set: {
+                std::string err;
+                if (c.path == "@") {
+                    if (!FieldAccess::SetGlobal(c.member, c.value, err)) Error(c, err);
+                    return;
+                }
                 GameObject* go = Need(c);
                 if (!go) return;
-                std::string err;
                 if (!FieldAccess::Set(go, c.member, c.value, err)) Error(c, err);
                 return;
             }
             case Kind::Get: {
-                GameObject* go = Need(c);
-                if (!go) return;
                 Json v;
-                std::string err;
-                if (!FieldAccess::Get(go, c.member, v, err)) return Error(c, err);
+                if (!GetMember(c, v)) return;
                 out_ << Where(c) << Subject(c) << " = " << ScenarioValues::Format(v) << "\n";
                 return;
             }
@@ -481,11 +496,8 @@ private:
     void Expect(const ScenarioCommand& c) {
         switch (c.kind) {
             case Kind::ExpectField: {
-                GameObject* go = Need(c);
-                if (!go) return;
                 Json actual;
-                std::string err;
-                if (!FieldAccess::Get(go, c.member, actual, err)) return Error(c, err);
+                if (!GetMember(c, actual)) return;
                 std::string why;
                 auto r = ScenarioValues::Compare(actual, c.op, c.value, c.tolerance, why);
                 if (!r) return Error(c, Subject(c) + ": " + why);
@@ -632,11 +644,8 @@ private:
     void Until(const ScenarioCommand& c) {
         long long limit = std::llround(c.number / FrameLength());
         for (long long frame = 0;; ++frame) {
-            GameObject* go = Need(c);
-            if (!go) return;
             Json actual;
-            std::string err;
-            if (!FieldAccess::Get(go, c.member, actual, err)) return Error(c, err);
+            if (!GetMember(c, actual)) return;
             std::string why;
             auto r = ScenarioValues::Compare(actual, c.op, c.value, c.tolerance, why);
             if (!r) return Error(c, Subject(c) + ": " + why);

@@ -170,8 +170,9 @@ private:
     bool PathAt(size_t k) {
         const Token& t = t_[k];
         // Quote a path with blanks in it: "/Main Camera".
-        if (!t.text.starts_with("/") || t.text.size() < 2)
-            return Fail("expected an object path such as /Canvas/Title, got \"" + t.text + "\"");
+        // "@" names the program-wide records (the session state) instead of an object.
+        if (t.text != "@" && (!t.text.starts_with("/") || t.text.size() < 2))
+            return Fail("expected an object path such as /Canvas/Title (or @), got \"" + t.text + "\"");
         cmd_.path = t.text;
         return true;
     }
@@ -439,7 +440,7 @@ private:
                 return Done(what == "notification" ? Kind::ExpectNotification : Kind::ExpectNoNotification);
             }
         }
-        if (!what.starts_with("/"))
+        if (!what.starts_with("/") && what != "@")
             return Fail("unknown expectation \"" + what +
                         "\" (exists, missing, active, inactive, count, log, nolog, noerrors, host, opened, prefs, "
                         "notification, nonotification, app, or an object path)");

@@ -1,5 +1,6 @@
 #include "game/services/ServicesTypes.h"
 
+#include "engine/core/GlobalRecords.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/services/LanguageImageComponent.h"
 #include "game/services/LanguageManager.h"
@@ -16,6 +17,7 @@ void RegisterServicesTypes() {
     r.Register<LanguageTextComponent>("LanguageTextComponent");
     r.Register<LanguageTextMeshComponent>("LanguageTextMeshComponent");
     r.Register<LanguageImageComponent>("LanguageImageComponent");
+    GlobalRecords::RegisterValue("LanguageManager.mLanguage", &LanguageManager::mLanguage);
 }
 
 }  // namespace sc

@@ -96,6 +96,23 @@ TEST_F(ScenarioRunnerTest, ServicesAreTheScriptsToSet) {
     EXPECT_TRUE(out.ends_with("13 passed, 1 failed\n")) << out;
 }
 
+TEST_F(ScenarioRunnerTest, SessionRecordsAreScriptedThroughTheAtPath) {
+    ScenarioResult r;
+    std::string out = Run(
+        "set @ GameManager.CurrentLevel 4\n"
+        "set @ GameManager.isSimpleMode true\n"
+        "expect @ GameManager.CurrentLevel == 4\n"
+        "expect @ GameManager.isSimpleMode == true\n"
+        "set @ GameManager.CurrentLevel \"four\"\n"
+        "expect @ GameManager.CurrentLevel == 4\n"
+        "get @ Nobody.value\n",
+        &r);
+    EXPECT_EQ(r.passed, 3) << out;
+    EXPECT_EQ(r.failed, 2) << out;
+    EXPECT_TRUE(Has(out, "t.scenario:5: error: @: GameManager.CurrentLevel: expected an integer, got a string")) << out;
+    EXPECT_TRUE(Has(out, "t.scenario:7: error: no program-wide record Nobody")) << out;
+}
+
 TEST_F(ScenarioRunnerTest, HostAnswersArriveBetweenFrames) {
     ScenarioResult r;
     std::string out =
