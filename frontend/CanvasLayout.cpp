@@ -13,7 +13,8 @@ UiAffine UiAffine::Rotate(float degrees) {
 CanvasLayout::CanvasLayout(int pw, int ph, float match) : pw_(std::max(pw, 1)), ph_(std::max(ph, 1)) {
     // Geometric blend of the two ratios, so halving the width and doubling the height cancel out.
     float m = std::clamp(match, 0.0f, 1.0f);
-    float lw = std::log2(static_cast<float>(pw_) / kReferenceWidth), lh = std::log2(static_cast<float>(ph_) / kReferenceHeight);
+    float lw = std::log2(static_cast<float>(pw_) / kReferenceWidth),
+          lh = std::log2(static_cast<float>(ph_) / kReferenceHeight);
     scale_ = std::exp2(lw + (lh - lw) * m);
 }
 

@@ -12,8 +12,8 @@ namespace sc {
 struct UiAffine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     UiAffine operator*(const UiAffine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.tx + c * o.ty + tx,
-                b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     void Apply(float x, float y, float& ox, float& oy) const {
         ox = a * x + c * y + tx;
@@ -31,9 +31,9 @@ public:
     struct Placement {
         float anchorMinX = 0.5f, anchorMinY = 0.5f, anchorMaxX = 0.5f, anchorMaxY = 0.5f;
         float pivotX = 0.5f, pivotY = 0.5f;
-        float posX = 0, posY = 0;      // anchored position
+        float posX = 0, posY = 0;        // anchored position
         float sizeX = 100, sizeY = 100;  // size delta
-        float rotationZ = 0;           // degrees
+        float rotationZ = 0;             // degrees
         float scaleX = 1, scaleY = 1;
     };
     // A laid-out rectangle: its size in canvas units and the map from its local space

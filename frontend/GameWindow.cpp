@@ -47,7 +47,8 @@ GameWindow::GameWindow(const Options& o) {
     for (bool gles : {false, true}) {
         if (onlyGles && !gles) continue;
         RequestContext(gles);
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        window_ =
+            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
         if (!window_) continue;
         context_ = SDL_GL_CreateContext(window_);
         if (context_) {

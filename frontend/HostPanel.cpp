@@ -71,7 +71,8 @@ void HostPanel::Draw(UiPainter& p, const CanvasLayout& layout, std::vector<Point
     if (playingOffer_) {
         p.Text(Centered(layout, 0, 80, 600, 60), "Reward video  奖励视频", title);
         int left = static_cast<int>(std::ceil(std::max(videoLeft_, 0.0f)));
-        p.Text(Centered(layout, 0, 0, 600, 80), std::to_string(left), {72 * s, {1, 1, 1, 1}, UiPainter::HAlign::Center, UiPainter::VAlign::Middle});
+        p.Text(Centered(layout, 0, 0, 600, 80), std::to_string(left),
+               {72 * s, {1, 1, 1, 1}, UiPainter::HAlign::Center, UiPainter::VAlign::Middle});
         UiPainter::ImageStyle bar{{0.3f, 0.8f, 0.3f, 1}};
         bar.fill = UiPainter::FillMethod::Horizontal;
         bar.fillAmount = 1 - videoLeft_ / kVideoSeconds;

@@ -49,7 +49,8 @@ void AddDisc(MeshData& m, int slices, float y, float radius, float ny) {
         m.normals.push_back({0, ny, 0});
     }
     for (int s = 0; s < slices; ++s)
-        m.indices.insert(m.indices.end(), {centre, centre + 1 + static_cast<uint32_t>(s), centre + 2 + static_cast<uint32_t>(s)});
+        m.indices.insert(m.indices.end(),
+                         {centre, centre + 1 + static_cast<uint32_t>(s), centre + 2 + static_cast<uint32_t>(s)});
 }
 
 }  // namespace

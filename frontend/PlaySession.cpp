@@ -99,7 +99,9 @@ void PlaySession::PollEvents() {
 void PlaySession::HandleEvent(const SDL_Event& e) {
     imgui_->ProcessEvent(e);
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys released while we were away would otherwise stay held.
@@ -110,8 +112,12 @@ void PlaySession::HandleEvent(const SDL_Event& e) {
                 quit_ = true;
             }
             break;
-        case SDL_KEYDOWN: KeyDown(e.key); break;
-        case SDL_KEYUP: KeyUp(e.key); break;
+        case SDL_KEYDOWN:
+            KeyDown(e.key);
+            break;
+        case SDL_KEYUP:
+            KeyUp(e.key);
+            break;
         case SDL_TEXTINPUT:
             if (InputField* f = focus_.Get()) Guarded("typing", [&] { f->SetText(f->text + e.text.text); });
             break;
@@ -148,7 +154,8 @@ void PlaySession::HandleEvent(const SDL_Event& e) {
                 pointers_->Move(id, x, y);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -238,7 +245,8 @@ void PlaySession::Draw(float dt) {
     for (const auto& l : frame_.labels) {
         float px, py, depth;
         if (!frame_.Project(l.position, w, h, px, py, depth)) continue;
-        float size = l.height * static_cast<float>(h) / (2 * depth * std::tan(frame_.camera.fieldOfView * 3.14159265f / 360.0f));
+        float size =
+            l.height * static_cast<float>(h) / (2 * depth * std::tan(frame_.camera.fieldOfView * 3.14159265f / 360.0f));
         if (size < 4 || size > 400) continue;  // too far to read, or the camera is inside it
         UiPainter::TextStyle ts{size, l.colour, UiPainter::HAlign::Center, UiPainter::VAlign::Middle, false};
         painter.Text(UiBox::Rect(px - 2000, py - size, 4000, 2 * size), l.text, ts);

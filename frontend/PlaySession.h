@@ -34,9 +34,9 @@ class HostBridge;
 class PlaySession {
 public:
     struct Hooks {
-        HostBridge* host = nullptr;        // callbacks delivered between frames
-        DesktopHost* desktopHost = nullptr;  // its offers and alerts are shown on screen
-        AppInfo* app = nullptr;            // quit request, target frame rate
+        HostBridge* host = nullptr;                        // callbacks delivered between frames
+        DesktopHost* desktopHost = nullptr;                // its offers and alerts are shown on screen
+        AppInfo* app = nullptr;                            // quit request, target frame rate
         std::function<void(float unscaledDt)> afterFrame;  // e.g. the audio front end
     };
 

@@ -51,8 +51,8 @@ private:
 
     Events events_;
     std::vector<Area> areas_;
-    std::map<int64_t, TargetId> held_;        // pointer -> control
-    std::map<TargetId, int> pressCount_;      // control -> pointers on it
+    std::map<int64_t, TargetId> held_;    // pointer -> control
+    std::map<TargetId, int> pressCount_;  // control -> pointers on it
 };
 
 }  // namespace sc

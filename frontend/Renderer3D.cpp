@@ -183,7 +183,8 @@ Renderer3D::Renderer3D() {
     glGenVertexArrays(1, &skyVao_);
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -255,13 +256,15 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
 
     float fov = std::clamp(cam.fieldOfView, 1.0f, 179.0f);
     float nearClip = std::max(cam.nearClip, 0.01f), farClip = std::max(cam.farClip, nearClip + 0.1f);
-    Mat4 viewProj = Mat4::PerspectiveLH(fov, static_cast<float>(width) / static_cast<float>(height), nearClip, farClip) *
-                    Mat4::ViewFrom(cam.position, cam.rotation);
+    Mat4 viewProj =
+        Mat4::PerspectiveLH(fov, static_cast<float>(width) / static_cast<float>(height), nearClip, farClip) *
+        Mat4::ViewFrom(cam.position, cam.rotation);
 
     // Sky first, at the far plane, so everything drawn later covers it.
     {
         Float3 hz = HorizonColour(cam.background), zn = ZenithColour(cam.background);
-        Float3 r = cam.rotation.Rotate({1, 0, 0}), u = cam.rotation.Rotate({0, 1, 0}), f = cam.rotation.Rotate({0, 0, 1});
+        Float3 r = cam.rotation.Rotate({1, 0, 0}), u = cam.rotation.Rotate({0, 1, 0}),
+               f = cam.rotation.Rotate({0, 0, 1});
         float ty = std::tan(fov * 3.14159265f / 360.0f);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -348,7 +351,8 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     // near to far so the depth test spares the software rasteriser most hidden pixels.
     Float3 camFwd = cam.rotation.Rotate({0, 0, 1}), camRight = cam.rotation.Rotate({1, 0, 0}),
            camUp = cam.rotation.Rotate({0, 1, 0});
-    float tanY = std::tan(fov * 3.14159265f / 360.0f), tanX = tanY * static_cast<float>(width) / static_cast<float>(height);
+    float tanY = std::tan(fov * 3.14159265f / 360.0f),
+          tanX = tanY * static_cast<float>(width) / static_cast<float>(height);
     float secY = std::sqrt(1 + tanY * tanY), secX = std::sqrt(1 + tanX * tanX);
     auto visible = [&](const RenderFrame::Draw& d, float& depth) {
         Float3 c = d.model.TransformPoint(d.mesh->BoundsCentre()) - cam.position;
@@ -478,7 +482,8 @@ void Renderer3D::DrawParticles(const RenderFrame& frame, const Mat4& viewProj) {
         Float3 c[4] = {s.pos - r - u, s.pos + r - u, s.pos + r + u, s.pos - r + u};
         float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k : {0, 1, 2, 0, 2, 3})
-            v.insert(v.end(), {c[k].x, c[k].y, c[k].z, uv[k][0], uv[k][1], s.colour.x, s.colour.y, s.colour.z, s.colour.w});
+            v.insert(v.end(),
+                     {c[k].x, c[k].y, c[k].z, uv[k][0], uv[k][1], s.colour.x, s.colour.y, s.colour.z, s.colour.w});
         runs.back().first += 6;
         ++stats_.particles;
     }

@@ -127,9 +127,10 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
         bool vsync = SDL_GL_GetSwapInterval() != 0;
         int fastFrames = 0;  // frames far quicker than the display: vsync is asked for but not working
         SDL_DisplayMode mode{};
-        int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window->Handle()), &mode) == 0 && mode.refresh_rate > 0
-                          ? mode.refresh_rate
-                          : 60;
+        int refresh =
+            SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window->Handle()), &mode) == 0 && mode.refresh_rate > 0
+                ? mode.refresh_rate
+                : 60;
         Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
         float dt = o.frameTime > 0 ? o.frameTime : 1.0f / static_cast<float>(refresh);
         for (int frame = 0; !session.QuitRequested() && (o.frames == 0 || frame < o.frames); ++frame) {
@@ -147,7 +148,8 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
 
             // Pace: the swap waits for the display when vsync works; otherwise wait out the
             // rest of the frame ourselves. A frame rate the game asks for caps either.
-            int target = hooks.app && hooks.app->TargetFrameRate() > 0 ? hooks.app->TargetFrameRate() : (vsync ? 0 : refresh);
+            int target =
+                hooks.app && hooks.app->TargetFrameRate() > 0 ? hooks.app->TargetFrameRate() : (vsync ? 0 : refresh);
             if (target > 0 && o.frameTime == 0) {
                 double want = 1.0 / target;
                 double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(freq);
@@ -160,7 +162,8 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
                 if (fastFrames > 30) vsync = false;  // e.g. a virtual display: pace ourselves from now on
             }
             if (o.frameTime == 0)
-                dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq)), 0.0f, 0.25f);
+                dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq)), 0.0f,
+                                0.25f);
             last = now;
         }
     }

@@ -29,7 +29,8 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
 // startGame runs once the window exists: it loads the first scene (position 0). It returns
 // false with a message when the game cannot start. Returns the process exit code:
 // 0 after a normal end, 1 when there is no display or the game failed to start, 2 for bad words.
-int RunPlay(const std::vector<std::string>& args, Engine& engine, const std::function<bool(std::string& error)>& startGame);
+int RunPlay(const std::vector<std::string>& args, Engine& engine,
+            const std::function<bool(std::string& error)>& startGame);
 int RunPlay(const PlayOptions& options, Engine& engine, const std::function<bool(std::string& error)>& startGame);
 
 }  // namespace sc

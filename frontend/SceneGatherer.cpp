@@ -91,13 +91,27 @@ bool SceneGatherer::Gather(Engine& engine, RenderFrame& frame) {
                 if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
                     const GpuMesh* mesh = nullptr;
                     switch (mr->primitive) {
-                        case PrimitiveType::None: mesh = MeshFor(mr->mesh); break;
-                        case PrimitiveType::Box: mesh = &renderer_.Primitive(PrimitiveShape::Box); break;
-                        case PrimitiveType::Cylinder: mesh = &renderer_.Primitive(PrimitiveShape::Cylinder); break;
-                        case PrimitiveType::Sphere: mesh = &renderer_.Primitive(PrimitiveShape::Sphere); break;
-                        case PrimitiveType::Capsule: mesh = &renderer_.Primitive(PrimitiveShape::Capsule); break;
-                        case PrimitiveType::Plane: mesh = &renderer_.Primitive(PrimitiveShape::Plane); break;
-                        case PrimitiveType::Quad: mesh = quad_.get(); break;
+                        case PrimitiveType::None:
+                            mesh = MeshFor(mr->mesh);
+                            break;
+                        case PrimitiveType::Box:
+                            mesh = &renderer_.Primitive(PrimitiveShape::Box);
+                            break;
+                        case PrimitiveType::Cylinder:
+                            mesh = &renderer_.Primitive(PrimitiveShape::Cylinder);
+                            break;
+                        case PrimitiveType::Sphere:
+                            mesh = &renderer_.Primitive(PrimitiveShape::Sphere);
+                            break;
+                        case PrimitiveType::Capsule:
+                            mesh = &renderer_.Primitive(PrimitiveShape::Capsule);
+                            break;
+                        case PrimitiveType::Plane:
+                            mesh = &renderer_.Primitive(PrimitiveShape::Plane);
+                            break;
+                        case PrimitiveType::Quad:
+                            mesh = quad_.get();
+                            break;
                     }
                     if (!mesh) continue;
                     Transform* t = go->transform();
@@ -122,8 +136,11 @@ bool SceneGatherer::Gather(Engine& engine, RenderFrame& frame) {
                         if (!Finite(p)) continue;
                         // Small lights are lamps on things (police bar, brake lights) and show their
                         // bulb; wide ones only light the place.
-                        frame.lights.push_back({F(p), {light->color.r, light->color.g, light->color.b},
-                                                std::min(light->intensity, 8.0f), light->range, light->range <= 20});
+                        frame.lights.push_back({F(p),
+                                                {light->color.r, light->color.g, light->color.b},
+                                                std::min(light->intensity, 8.0f),
+                                                light->range,
+                                                light->range <= 20});
                     }
                 } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
                     Vector3 p = go->transform()->position();

@@ -62,7 +62,8 @@ unsigned TextureCache::Get(const std::string& picture) {
             stbi_image_free(px);
             return tex;
         }
-        std::fprintf(stderr, "frontend: picture \"%s\" could not be loaded (%s)\n", path.c_str(), stbi_failure_reason());
+        std::fprintf(stderr, "frontend: picture \"%s\" could not be loaded (%s)\n", path.c_str(),
+                     stbi_failure_reason());
     } else {
         std::fprintf(stderr, "frontend: picture name \"%s\" is outside the assets folder\n", picture.c_str());
     }

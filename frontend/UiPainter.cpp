@@ -28,8 +28,20 @@ bool BreaksAnywhere(unsigned c) {
 // Chinese closing punctuation never starts a line; it hangs at the end of the one before.
 bool ClosesPhrase(unsigned c) {
     switch (c) {
-        case 0x3002: case 0xFF0C: case 0x3001: case 0xFF01: case 0xFF1F: case 0xFF1B: case 0xFF1A:
-        case 0xFF09: case 0x300B: case 0x300D: case 0x300F: case 0x3011: case 0x201D: case 0x2019:
+        case 0x3002:
+        case 0xFF0C:
+        case 0x3001:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF1B:
+        case 0xFF1A:
+        case 0xFF09:
+        case 0x300B:
+        case 0x300D:
+        case 0x300F:
+        case 0x3011:
+        case 0x201D:
+        case 0x2019:
             return true;
         default:
             return false;
@@ -170,7 +182,9 @@ std::vector<std::pair<size_t, size_t>> UiPainter::WrapLines(const ImFont* font, 
     const float scale = size / font->FontSize;
     const char* s = text.c_str();
     const char* end = s + text.size();
-    auto advance = [&](unsigned c) { return font->GetCharAdvance(static_cast<ImWchar>(c <= 0xFFFF ? c : 0xFFFD)) * scale; };
+    auto advance = [&](unsigned c) {
+        return font->GetCharAdvance(static_cast<ImWchar>(c <= 0xFFFF ? c : 0xFFFD)) * scale;
+    };
     const size_t npos = std::string::npos;
     size_t lineStart = 0;
     // The last place the current line may end: it ends at breakEnd, the next one starts at breakNext.
@@ -252,7 +266,8 @@ void UiPainter::Text(const UiBox& box, const std::string& text, const TextStyle&
         ImVec2 at(std::round(x), std::round(y + st.pixelSize * 0.075f));
         List()->AddText(font, st.pixelSize, at, col, base + b, base + e);
         if (st.bold)
-            List()->AddText(font, st.pixelSize, ImVec2(at.x + std::max(1.0f, st.pixelSize / 28), at.y), col, base + b, base + e);
+            List()->AddText(font, st.pixelSize, ImVec2(at.x + std::max(1.0f, st.pixelSize / 28), at.y), col, base + b,
+                            base + e);
         y += lineH;
     }
 }

@@ -49,10 +49,10 @@ public:
         Float4 colour{1, 1, 1, 1};
         unsigned texture = 0;  // GL texture name, 0 = plain colour
         FillMethod fill = FillMethod::None;
-        int fillOrigin = 0;    // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 top ...
+        int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 top ...
         float fillAmount = 1;
         bool clockwise = true;
-        float rounding = 0;    // corner radius in pixels for plain boxes
+        float rounding = 0;  // corner radius in pixels for plain boxes
     };
 
     explicit UiPainter(const ImGuiLayer& layer);

@@ -68,7 +68,8 @@ void UiRenderer::Draw(Engine& engine, int width, int height, UiPainter& painter,
                 nested = p->gameObject()->GetComponent<Canvas>() != nullptr;
             if (!nested) roots.push_back(c);
         }
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : roots) DrawNode(c->gameObject(), layout.Root(), Context{}, true);
     painter_ = nullptr;
     layout_ = nullptr;
@@ -170,8 +171,12 @@ void UiRenderer::DrawNode(GameObject* go, const CanvasLayout::Node& parent, Cont
         if (img->type == ImageType::Filled) {
             st.fillAmount = img->fillAmount;
             switch (img->fillMethod) {
-                case FillMethod::Horizontal: st.fill = UiPainter::FillMethod::Horizontal; break;
-                case FillMethod::Vertical: st.fill = UiPainter::FillMethod::Vertical; break;
+                case FillMethod::Horizontal:
+                    st.fill = UiPainter::FillMethod::Horizontal;
+                    break;
+                case FillMethod::Vertical:
+                    st.fill = UiPainter::FillMethod::Vertical;
+                    break;
                 case FillMethod::Radial360:
                     st.fill = UiPainter::FillMethod::Radial360;
                     st.fillOrigin = 2;  // from the bottom, clockwise, as such dials usually start
@@ -206,7 +211,8 @@ void UiRenderer::DrawNode(GameObject* go, const CanvasLayout::Node& parent, Cont
         if (focused) painter_->Outline(box, {0.2f, 0.5f, 1, ctx.alpha}, 2 * scale);
     } else if (auto* text = go->GetComponent<Text>(); text && text->enabled()) {
         UiPainter::TextStyle ts;
-        ts.pixelSize = static_cast<float>(std::max(text->fontSize, 1)) * scale * std::fabs(go->transform()->localScale().y);
+        ts.pixelSize =
+            static_cast<float>(std::max(text->fontSize, 1)) * scale * std::fabs(go->transform()->localScale().y);
         ts.colour = Mul(text->color, Color::white(), ctx.alpha);
         ts.wrap = text->wrap;
         ts.bold = text->bold;

@@ -126,7 +126,8 @@ void BuildCity(GameObject*& hud) {
         }
     for (int v = 0; v < 20; ++v) {
         GameObject* car = GameObject::Create("Vehicle");
-        car->transform()->SetPosition({-46.0f + 4.0f * static_cast<float>(v % 2), 0, 6.0f + 9.0f * static_cast<float>(v)});
+        car->transform()->SetPosition(
+            {-46.0f + 4.0f * static_cast<float>(v % 2), 0, 6.0f + 9.0f * static_cast<float>(v)});
         car->AddComponent<Cruise>()->speed = 6 + static_cast<float>(v % 5);
         Color paint{0.2f + 0.8f * u(rng), 0.2f * u(rng), 0.2f + 0.8f * u(rng), 1};
         Part(car, "Body", PrimitiveType::Box, {0, 0.8f, 0}, {1.8f, 0.9f, 4.2f}, paint);
@@ -177,9 +178,9 @@ void BuildCity(GameObject*& hud) {
     for (int i = 0; i < 8; ++i) {
         // Steering bottom-left, pedals bottom-right, the rest in a row along the top right.
         Vector2 anchor = i < 2 ? Vector2{0, 0} : i < 5 ? Vector2{1, 0} : Vector2{1, 1};
-        Vector2 pos = i < 2 ? Vector2{100.0f + 150.0f * static_cast<float>(i), 100}
-                    : i < 5 ? Vector2{-340.0f - 140.0f * static_cast<float>(i - 2), 70}
-                            : Vector2{-100.0f - 140.0f * static_cast<float>(i - 5), -120};
+        Vector2 pos = i < 2   ? Vector2{100.0f + 150.0f * static_cast<float>(i), 100}
+                      : i < 5 ? Vector2{-340.0f - 140.0f * static_cast<float>(i - 2), 70}
+                              : Vector2{-100.0f - 140.0f * static_cast<float>(i - 5), -120};
         GameObject* b = Ui(hud, names[i], anchor, pos, {120, 80});
         b->AddComponent<Image>()->color = {0.2f, 0.3f, 0.5f, 0.7f};
         b->AddComponent<Button>();

@@ -2,6 +2,7 @@
 // folder, every type registered, the build list from content), build position 0, a few seconds
 // of frames. Whatever scenes the content has by now must run without an error and draw.
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,7 +15,6 @@
 #include "frontend/PlaySession.h"
 #include "frontend/RunPlay.h"
 #include "frontend/audio/GameAudio.h"
-#include <SDL.h>
 #include "game/GameBoot.h"
 #include "tests/frontend/FrontendTestSupport.h"
 
@@ -37,9 +37,10 @@ std::string RunScene(const std::string& scene, int frames, const std::string& sc
         EXPECT_TRUE(GameBoot::PrepareEngine(engine, errors)) << (errors.empty() ? "" : errors.front());
         GameBoot::AttachSubsystems(engine);
         std::string shot = test::ScreenshotDir() + "/" + screenshot;
-        int code = RunPlay({"--frames", std::to_string(frames), "--frame-time", "0.0166667", "--screenshot", shot}, engine,
-                           [&](std::string& error) {
-                               std::string name = scene.empty() && !engine.BuildList().empty() ? engine.BuildList().front() : scene;
+        int code = RunPlay({"--frames", std::to_string(frames), "--frame-time", "0.0166667", "--screenshot", shot},
+                           engine, [&](std::string& error) {
+                               std::string name =
+                                   scene.empty() && !engine.BuildList().empty() ? engine.BuildList().front() : scene;
                                if (!engine.LoadSceneNow(name)) {
                                    error = "scene \"" + name + "\" did not load";
                                    return false;

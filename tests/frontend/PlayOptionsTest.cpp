@@ -11,7 +11,8 @@ namespace {
 TEST(PlayOptions, AcceptsWindowSizesFullscreenAndTestWords) {
     PlayOptions o;
     std::string error;
-    ASSERT_TRUE(ParsePlayOptions({"--window", "1600x900", "--fullscreen", "--frames=30", "--screenshot", "a.png"}, o, error))
+    ASSERT_TRUE(
+        ParsePlayOptions({"--window", "1600x900", "--fullscreen", "--frames=30", "--screenshot", "a.png"}, o, error))
         << error;
     EXPECT_EQ(o.width, 1600);
     EXPECT_EQ(o.height, 900);
@@ -28,9 +29,20 @@ TEST(PlayOptions, AcceptsWindowSizesFullscreenAndTestWords) {
 
 TEST(PlayOptions, RefusesWhatItCannotUseWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--window"}, {"--window", "1280"}, {"--window", "0x0"}, {"--window", "10x10"}, {"--window", "1280x720x3"},
-        {"--window", "-5x100"}, {"--window", "99999999999x720"}, {"--frames", "0"}, {"--frames", "ten"},
-        {"--frame-time", "2"}, {"--frame-time", "nan"}, {"--screenshot="}, {"--speed", "3"}, {"extra"},
+        {"--window"},
+        {"--window", "1280"},
+        {"--window", "0x0"},
+        {"--window", "10x10"},
+        {"--window", "1280x720x3"},
+        {"--window", "-5x100"},
+        {"--window", "99999999999x720"},
+        {"--frames", "0"},
+        {"--frames", "ten"},
+        {"--frame-time", "2"},
+        {"--frame-time", "nan"},
+        {"--screenshot="},
+        {"--speed", "3"},
+        {"extra"},
     };
     for (const auto& args : bad) {
         PlayOptions o;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <stb_image_write.h>
 
 #include <filesystem>
 
@@ -23,11 +24,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "frontend/PlaySession.h"
-#include "engine/ui/Sprite.h"
-#include <stb_image_write.h>
 #include "kits/fade/ScreenFade.h"
 #include "tests/frontend/FrontendTestSupport.h"
 

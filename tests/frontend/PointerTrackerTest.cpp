@@ -54,7 +54,7 @@ TEST(PointerTracker, DisabledOrMissingControlsNeverPressOrClick) {
     r.tracker.Up(1, 600, 140);
     r.tracker.Down(2, 640, 400);  // empty space
     r.tracker.Up(2, 640, 400);
-    r.tracker.Up(3, 1100, 600);   // an up without a down
+    r.tracker.Up(3, 1100, 600);  // an up without a down
     EXPECT_TRUE(r.log.empty());
     EXPECT_EQ(r.tracker.HitTest(600, 140), 0u);
 }

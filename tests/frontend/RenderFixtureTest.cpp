@@ -25,21 +25,25 @@ struct RoadScene {
         frame.camera.fieldOfView = 60;
         frame.fog = {true, {0.55f, 0.68f, 0.82f}, 40, 300};
         RenderFrame::Draw grass{&r.Primitive(PrimitiveShape::Plane), Mat4::Scale({40, 1, 40}), {0.25f, 0.55f, 0.2f, 1}};
-        RenderFrame::Draw road{&r.Primitive(PrimitiveShape::Plane), Mat4::TRS({0, 0.01f, 40}, {}, {0.8f, 1, 10}),
-                               {0.3f, 0.3f, 0.32f, 1}};
-        RenderFrame::Draw bike{&r.Primitive(PrimitiveShape::Box), Mat4::TRS(bikeCentre, {}, {0.5f, 1.0f, 1.8f}),
-                               {0.1f, 0.25f, 0.9f, 1}};
+        RenderFrame::Draw road{
+            &r.Primitive(PrimitiveShape::Plane), Mat4::TRS({0, 0.01f, 40}, {}, {0.8f, 1, 10}), {0.3f, 0.3f, 0.32f, 1}};
+        RenderFrame::Draw bike{
+            &r.Primitive(PrimitiveShape::Box), Mat4::TRS(bikeCentre, {}, {0.5f, 1.0f, 1.8f}), {0.1f, 0.25f, 0.9f, 1}};
         RenderFrame::Draw wheel{&r.Primitive(PrimitiveShape::Cylinder),
                                 Mat4::TRS({0, 0.3f, 4.8f}, QuatF::Euler(0, 0, 90), {0.6f, 0.1f, 0.6f}),
                                 {0.05f, 0.05f, 0.05f, 1}};
-        RenderFrame::Draw house{&r.Primitive(PrimitiveShape::Box), Mat4::TRS(leftBox, QuatF::Euler(0, 30, 0), {3, 2, 3}),
+        RenderFrame::Draw house{&r.Primitive(PrimitiveShape::Box),
+                                Mat4::TRS(leftBox, QuatF::Euler(0, 30, 0), {3, 2, 3}),
                                 {0.85f, 0.8f, 0.7f, 1}};
         frame.draws = {grass, road, bike, wheel, house};
         frame.lights.push_back({redLamp, {1, 0.05f, 0.05f}, 8, 4, true});
         frame.lights.push_back({{0.35f, 1.45f, 3.6f}, {0.1f, 0.2f, 1}, 8, 4, true});
         for (int i = 0; i < 6; ++i)
-            frame.particles.push_back({{0.6f + 0.2f * static_cast<float>(i), 0.4f + 0.15f * static_cast<float>(i), 5.2f},
-                                       0.6f, {0.7f, 0.7f, 0.7f, 0.5f}, false});
+            frame.particles.push_back(
+                {{0.6f + 0.2f * static_cast<float>(i), 0.4f + 0.15f * static_cast<float>(i), 5.2f},
+                 0.6f,
+                 {0.7f, 0.7f, 0.7f, 0.5f},
+                 false});
     }
 };
 
@@ -174,9 +178,24 @@ TEST_F(RenderFixture, WorldZForwardIsAwayFromTheCameraAndXIsRight) {
     RenderFrame f;
     f.camera.position = {0, 0, 0};
     f.fog.enabled = false;
-    f.draws.push_back({&renderer_->Primitive(PrimitiveShape::Box), Mat4::TRS({3, 0, 10}, {}, {1, 1, 1}), {1, 0, 0, 1}, false, false, true});
-    f.draws.push_back({&renderer_->Primitive(PrimitiveShape::Box), Mat4::TRS({0, 0, 20}, {}, {1, 1, 1}), {0, 1, 0, 1}, false, false, true});
-    f.draws.push_back({&renderer_->Primitive(PrimitiveShape::Box), Mat4::TRS({0, 0, -10}, {}, {30, 30, 1}), {1, 1, 0, 1}, false, false, true});
+    f.draws.push_back({&renderer_->Primitive(PrimitiveShape::Box),
+                       Mat4::TRS({3, 0, 10}, {}, {1, 1, 1}),
+                       {1, 0, 0, 1},
+                       false,
+                       false,
+                       true});
+    f.draws.push_back({&renderer_->Primitive(PrimitiveShape::Box),
+                       Mat4::TRS({0, 0, 20}, {}, {1, 1, 1}),
+                       {0, 1, 0, 1},
+                       false,
+                       false,
+                       true});
+    f.draws.push_back({&renderer_->Primitive(PrimitiveShape::Box),
+                       Mat4::TRS({0, 0, -10}, {}, {30, 30, 1}),
+                       {1, 1, 0, 1},
+                       false,
+                       false,
+                       true});
     Screenshot s = Draw(f, "axes.png");
     float px, py;
     ASSERT_TRUE(Project({3, 0, 10}, f.camera.position, f.camera.rotation, 60, 1280, 720, px, py));

@@ -37,15 +37,20 @@ namespace {
 
 Json Control(const char* name, float x, float y, const char* op, Json down, Json up) {
     auto call = [&](Json arg) {
-        return Json::array({Json{{"target", {{"ref", "/Bike"}, {"component", "RideReceiver"}}}, {"operation", op}, {"arg", arg}}});
+        return Json::array(
+            {Json{{"target", {{"ref", "/Bike"}, {"component", "RideReceiver"}}}, {"operation", op}, {"arg", arg}}});
     };
-    return Json{{"name", name},
-                {"components",
-                 Json::array({Json{{"type", "RectTransform"},
-                                   {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"anchoredPosition", {x, y}},
-                                               {"sizeDelta", {140, 140}}}}},
-                              Json{{"type", "Image"}, {"fields", {{"color", {0.3, 0.3, 0.3, 0.6}}}}},
-                              Json{{"type", "Button"}, {"fields", {{"onPointerDown", call(down)}, {"onPointerUp", call(up)}}}}})}};
+    return Json{
+        {"name", name},
+        {"components", Json::array({Json{{"type", "RectTransform"},
+                                         {"fields",
+                                          {{"anchorMin", {0, 0}},
+                                           {"anchorMax", {0, 0}},
+                                           {"anchoredPosition", {x, y}},
+                                           {"sizeDelta", {140, 140}}}}},
+                                    Json{{"type", "Image"}, {"fields", {{"color", {0.3, 0.3, 0.3, 0.6}}}}},
+                                    Json{{"type", "Button"},
+                                         {"fields", {{"onPointerDown", call(down)}, {"onPointerUp", call(up)}}}}})}};
 }
 
 SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
@@ -68,15 +73,16 @@ TEST(RidingControls, PressAndReleaseDeliverTheBikesValuesWithSeveralFingers) {
     // Left 100/250, right side 1030/1180 units from the left, all 100 up.
     Json doc{{"scene", "Controls"},
              {"objects",
-              Json::array({Json{{"name", "Camera"}, {"components", Json::array({Json{{"type", "Camera"}}})}},
-                           Json{{"name", "Bike"}, {"components", Json::array({Json{{"type", "RideReceiver"}}})}},
-                           Json{{"name", "Canvas"},
-                                {"components", Json::array({Json{{"type", "Canvas"}}, Json{{"type", "RectTransform"}}})},
-                                {"children", Json::array({Control("Left", 100, 100, "BikeSteer", -1, 0),
-                                                          Control("Right", 250, 100, "BikeSteer", 1, 0),
-                                                          Control("Brake", 1030, 100, "BikeAccelBack", -1, 0),
-                                                          Control("Throttle", 1180, 100, "BikeAccelForward", 1, 0),
-                                                          Control("HandBrake", 1180, 260, "BikeHandBrake", true, false)})}}})}};
+              Json::array(
+                  {Json{{"name", "Camera"}, {"components", Json::array({Json{{"type", "Camera"}}})}},
+                   Json{{"name", "Bike"}, {"components", Json::array({Json{{"type", "RideReceiver"}}})}},
+                   Json{{"name", "Canvas"},
+                        {"components", Json::array({Json{{"type", "Canvas"}}, Json{{"type", "RectTransform"}}})},
+                        {"children", Json::array({Control("Left", 100, 100, "BikeSteer", -1, 0),
+                                                  Control("Right", 250, 100, "BikeSteer", 1, 0),
+                                                  Control("Brake", 1030, 100, "BikeAccelBack", -1, 0),
+                                                  Control("Throttle", 1180, 100, "BikeAccelForward", 1, 0),
+                                                  Control("HandBrake", 1180, 260, "BikeHandBrake", true, false)})}}})}};
     std::vector<std::string> errors;
     auto scene = SceneLoader::LoadJson(doc, "controls.scene.json", "Controls", -1, errors);
     ASSERT_TRUE(scene) << (errors.empty() ? "" : errors.front());

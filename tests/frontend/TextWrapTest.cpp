@@ -19,7 +19,8 @@ protected:
         if (path.empty()) GTEST_SKIP() << "no CJK font (fonts-wqy-microhei)";
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
-        font_ = io.Fonts->AddFontFromFileTTF(path.c_str(), 20, nullptr, io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+        font_ =
+            io.Fonts->AddFontFromFileTTF(path.c_str(), 20, nullptr, io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
         ASSERT_NE(font_, nullptr);
         ASSERT_TRUE(io.Fonts->Build());
     }

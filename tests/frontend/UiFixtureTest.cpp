@@ -22,7 +22,8 @@ float Coverage(const Screenshot& s, const UiBox& b, float r, float g, float bl, 
         for (int x = static_cast<int>(b.ox); x < static_cast<int>(b.ox + b.rx); ++x) {
             const uint8_t* p = s.At(x, y);
             ++n;
-            if (std::fabs(p[0] / 255.0f - r) < tol && std::fabs(p[1] / 255.0f - g) < tol && std::fabs(p[2] / 255.0f - bl) < tol)
+            if (std::fabs(p[0] / 255.0f - r) < tol && std::fabs(p[1] / 255.0f - g) < tol &&
+                std::fabs(p[2] / 255.0f - bl) < tol)
                 ++hits;
         }
     return n ? static_cast<float>(hits) / static_cast<float>(n) : 0;
@@ -91,7 +92,8 @@ TEST_F(UiFixture, EnglishAndChineseTextsBarsAndButtonsShowWhereTheyAreAnchored) 
             cp.sizeY = 70;
             chinese = CanvasLayout::Child(root, cp).Box();
             p.Image(chinese, {{0.1f, 0.1f, 0.5f, 1}});
-            p.Text(chinese, "抓住红色汽车 警察", {44, {1, 0.85f, 0.1f, 1}, UiPainter::HAlign::Center, UiPainter::VAlign::Middle});
+            p.Text(chinese, "抓住红色汽车 警察",
+                   {44, {1, 0.85f, 0.1f, 1}, UiPainter::HAlign::Center, UiPainter::VAlign::Middle});
             // A health bar a quarter full, centred at the top.
             CanvasLayout::Placement bp;
             bp.anchorMinY = bp.anchorMaxY = 1;
@@ -124,7 +126,8 @@ TEST_F(UiFixture, EnglishAndChineseTextsBarsAndButtonsShowWhereTheyAreAnchored) 
             pp.sizeX = 300;
             pp.sizeY = 200;
             para = CanvasLayout::Child(root, pp).Box();
-            p.Text(para, "Catch the red car before the time runs out. 在时间结束之前抓住红色汽车。", {26, {0.9f, 0.9f, 0.9f, 1}});
+            p.Text(para, "Catch the red car before the time runs out. 在时间结束之前抓住红色汽车。",
+                   {26, {0.9f, 0.9f, 0.9f, 1}});
         },
         "ui_fixture.png");
 
