@@ -10,7 +10,7 @@ namespace sc {
 
 void PoliceLights::Awake() {
     if (!policeSiren) {
-        Log::Error("PoliceLights on " + gameObject()->Path() + ": no siren source; the lamps flash in silence");
+        Log::Warning("PoliceLights on " + gameObject()->Path() + ": no siren source; the lamps flash in silence");
         return;
     }
     if (policeAudioClips.empty()) return;

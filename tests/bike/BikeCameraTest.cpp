@@ -317,10 +317,17 @@ TEST_F(BikeCameraTest, ScreenControlsRideTheBikeAndTheKeyboardTakesItBack) {
     ButtonAt("/RideCanvas/SteerRight")->PointerDown();
     Frames(1);
     EXPECT_EQ(bike->controlMode, ControlMode::touch);
-    Seconds(3);
+    // Yaw grows clockwise (to the right) frame after frame: the bike circles.
+    float turned = 0, yaw = Yaw(bikeObject->transform());
+    for (int i = 0; i < 150; ++i) {
+        Frames(1);
+        const float now = Yaw(bikeObject->transform());
+        turned += Mathf::DeltaAngle(yaw, now);
+        yaw = now;
+    }
     EXPECT_GT(bike->speed, 20);
     EXPECT_GT(bike->steer, 0.9f);
-    EXPECT_GT(bikeObject->transform()->position().x, 0.5f);
+    EXPECT_GT(turned, 180) << "three seconds at full right lock take the bike more than half way round";
     ButtonAt("/RideCanvas/Throttle")->PointerUp();
     ButtonAt("/RideCanvas/SteerRight")->PointerUp();
     // Brake held: the bike stops, then backs away in reverse.
