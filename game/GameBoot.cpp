@@ -13,12 +13,10 @@
 #include "game/bike/BikeTypes.h"
 #include "game/host/HostTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/menus/MenusTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/state/StateTypes.h"
 #include "kits/fade/FadeTypes.h"
-#include "game/host/HostTypes.h"
-#include "game/services/ServicesTypes.h"
-#include "game/state/StateTypes.h"
 
 namespace sc {
 namespace {
@@ -45,9 +43,7 @@ void GameBoot::RegisterAllTypes() {
     RegisterHostTypes();
     RegisterBikeTypes();
     RegisterLevelTypes();
-    RegisterStateTypes();
-    RegisterServicesTypes();
-    RegisterHostTypes();
+    RegisterMenusTypes();
 }
 
 bool GameBoot::PrepareEngine(Engine& engine, std::vector<std::string>& errors) {
