@@ -169,7 +169,10 @@ TEST_F(LevelScene, TheBikeGoesRightLeftOrStaysByTheTwoProbes) {
         Play(true, c.level);
         GameObject* bike = Obj("/Bikes/Bike1");
         const Vector3 before = bike->transform()->position();
-        PassCutScene();
+        // Up to the frame the cut scene ends, where the bike is placed: from the next physics
+        // step on it drops to the street.
+        const float end = Time::time() + lm().CurrentRecord()->CutSceneTime + kFrame;
+        while (!Shown("/HUD/Display/Mounted") && Time::time() < end) Frame();
         const Vector3 spawn = lm().CurrentRecord()->SpawnPoint->position();
         EXPECT_TRUE(Shown("/HUD/Display/Mounted")) << "the mount is pressed in every case";
         if (std::isnan(c.sideOffset)) {

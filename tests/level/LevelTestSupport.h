@@ -27,6 +27,7 @@
 #include "engine/platform/TestServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiTypes.h"
+#include "game/bike/BikeTypes.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelTypes.h"
 #include "game/services/LanguageManager.h"
@@ -55,6 +56,7 @@ protected:
             RegisterStateTypes();
             RegisterServicesTypes();
             RegisterLevelTypes();
+            RegisterBikeTypes();  // the fixture's bikes and riding camera
             RegisterFadeTypes();
             return true;
         }();
