@@ -1,5 +1,6 @@
 #include "game/GameBoot.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneLoader.h"
@@ -36,6 +37,7 @@ void GameBoot::RegisterAllTypes() {
     RegisterAudioTypes();
     RegisterUiTypes();
     RegisterFxTypes();
+    RegisterAnimTypes();
     RegisterPhysicsTypes();
     RegisterFadeTypes();
     RegisterStateTypes();
