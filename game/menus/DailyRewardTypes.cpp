@@ -1,8 +1,13 @@
 #include "engine/core/TypeRegistry.h"
+#include "game/menus/DailyNotification.h"
+#include "game/menus/DailyReward.h"
 #include "game/menus/MenusTypes.h"
 
 namespace sc {
 
-void RegisterDailyRewardTypes() {}
+void RegisterDailyRewardTypes() {
+    TypeRegistry::Instance().Register<DailyReward>("DailyReward");
+    TypeRegistry::Instance().Register<DailyNotification>("DailyNotification");
+}
 
 }  // namespace sc
