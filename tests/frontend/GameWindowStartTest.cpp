@@ -11,11 +11,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/platform/ActiveServices.h"
 #include "frontend/PlaySession.h"
 #include "frontend/RunPlay.h"
 #include "frontend/audio/GameAudio.h"
 #include "game/GameBoot.h"
+#include "game/bike/BikeCamera.h"
+#include "game/level/LevelManager.h"
+#include "game/state/GameManager.h"
 #include "tests/frontend/FrontendTestSupport.h"
 
 namespace sc {
@@ -58,7 +62,8 @@ std::string RunScene(const std::string& scene, int frames, const std::string& sc
 }
 
 TEST(GameInWindow, StartsAtBuildPositionZeroAndReachesTheMainMenu) {
-    EXPECT_EQ(RunScene("", 240, "game_after_start.png"), "MainMenu");
+    // The loading screen waits 1 s and fills its bar in 6.67 s: 460 frames at 60 per second.
+    EXPECT_EQ(RunScene("", 480, "game_after_start.png"), "MainMenu");
 }
 
 TEST(GameInWindow, TestTrackShowsTheBikeOnTheRoad) {
@@ -103,6 +108,98 @@ TEST(GameInWindow, TheKeyboardRidesTheBikeOnTheTestTrack) {
         key.type = SDL_KEYUP;
         session.HandleEvent(key);
     }
+    ActiveServices::Clear();
+    std::filesystem::remove_all(dir);
+}
+
+// The level rehearsal as the main menu opens it: the director's own start level of the session's
+// chapter, its cut scene, the instruction closed with a click, then the keyboard rides the bike
+// the director placed while the riding camera follows and the pause button answers a click.
+TEST(GameInWindow, TheLevelRehearsalRidesTheDirectorsBikeWithTheCameraBehind) {
+    auto dir = std::filesystem::temp_directory_path() / ("sc-frontend-level-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    DesktopServiceOptions so;
+    so.dataDir = dir.string();
+    ActiveServices::Install(Services::Desktop(so));
+    GameManager::ResetForNewRun();
+    {
+        LogCapture log;
+        auto window = test::OpenTestWindow();
+        Engine engine;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(GameBoot::PrepareEngine(engine, errors));
+        GameBoot::AttachSubsystems(engine);
+        GameAudio audio(engine);
+        PlaySession session(*window, engine, {});
+        ASSERT_TRUE(engine.LoadSceneNow("LevelFixture"));
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                session.Step(1.0f / 60);
+                session.Present();
+            }
+        };
+        auto click = [&](int x, int y) {
+            SDL_Event m{};
+            m.type = SDL_MOUSEBUTTONDOWN;
+            m.button.button = SDL_BUTTON_LEFT;
+            m.button.x = x;
+            m.button.y = y;
+            session.HandleEvent(m);
+            m.type = SDL_MOUSEBUTTONUP;
+            session.HandleEvent(m);
+        };
+        auto shown = [](const char* path) {
+            GameObject* g = SceneLoader::FindLive(path);
+            return g && g->activeInHierarchy();
+        };
+        for (int i = 0; i < 300 && !shown("/HUD/InstructionPanel"); ++i) frames(1);
+        ASSERT_TRUE(shown("/HUD/InstructionPanel")) << "the cut scene should end in the instruction";
+        frames(60);  // the bike drops from its placement onto the street
+        click(640, 540);  // "GO", 180 units below the middle
+        frames(2);
+        ASSERT_FALSE(shown("/HUD/InstructionPanel"));
+        EXPECT_TRUE(GameManager::Instance()->isgamestart);
+
+        LevelManager* lm = LevelManager::Instance();
+        ASSERT_NE(lm, nullptr);
+        GameObject* bike = lm->CurrentBike.Get();
+        ASSERT_NE(bike, nullptr);
+        EXPECT_TRUE(bike->activeInHierarchy());
+        GameObject* camObj = SceneLoader::FindLive("/Camera");
+        ASSERT_NE(camObj, nullptr);
+        BikeCamera* cam = camObj->GetComponent<BikeCamera>();
+        ASSERT_NE(cam, nullptr);
+        EXPECT_EQ(cam->target.Get(), bike->transform());
+
+        const Vector3 start = bike->transform()->position();
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_w;
+        session.HandleEvent(key);
+        frames(180);  // three seconds of throttle
+        const Vector3 end = bike->transform()->position();
+        EXPECT_GT(end.z - start.z, 5.0f) << "the bike should have ridden up the street";
+        const Vector3 behind = end - camObj->transform()->position();
+        EXPECT_GT(behind.z, 2.0f) << "the camera follows from behind";
+        EXPECT_LT(behind.magnitude(), cam->distance + 1.5f) << "and stays close";
+
+        Screenshot s = session.Capture();
+        s.SavePng(test::ScreenshotDir() + "/level_rehearsal.png");
+        // The street under the bike is drawn: dark grey asphalt, not sky.
+        const test::Rgb road = test::MeanAround(s, 470, s.height - 15, 4);
+        EXPECT_LT(road.b, 0.5f) << road.r << " " << road.g << " " << road.b;
+        EXPECT_NEAR(road.r, road.b, 0.12f);
+        key.type = SDL_KEYUP;
+        session.HandleEvent(key);
+
+        // "II" sits fully inside the top right corner.
+        click(s.width - 70, 50);
+        frames(1);
+        EXPECT_TRUE(lm->ispause);
+        EXPECT_TRUE(shown("/HUD/PausePanel"));
+        for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
+    GameManager::ResetForNewRun();
     ActiveServices::Clear();
     std::filesystem::remove_all(dir);
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/bike/BikeCamera.h"
 
 using namespace sc;
 using namespace sc::test;
@@ -187,6 +188,38 @@ TEST_F(LevelScene, TheBikeGoesRightLeftOrStaysByTheTwoProbes) {
         EXPECT_NEAR(at.z, spawn.z + 3.0f, 1e-3f);
         EXPECT_TRUE(bike->activeSelf());
     }
+}
+
+// The riding camera is not told which bike to follow: it takes the one the director kept, with
+// that bike's viewpoints, and the on-screen throttle rides it.
+TEST_F(LevelScene, TheRidingCameraFollowsAndRidesTheBikeTheDirectorKept) {
+    Play(true, 6, 2);
+    Frame();
+    auto* cam = Obj("/Camera")->GetComponent<BikeCamera>();
+    ASSERT_NE(cam, nullptr);
+    GameObject* bike = Obj("/Bikes/Bike2");
+    ASSERT_NE(bike, nullptr);
+    EXPECT_EQ(cam->target.Get(), bike->transform());
+    EXPECT_EQ(cam->bikeScript.Get(), bike->GetComponent<BikeControl>());
+    ASSERT_EQ(cam->cameraSwitchView.size(), 2u);
+    EXPECT_EQ(cam->cameraSwitchView[0].Get(), Obj("/Bikes/Bike2/CameraViews/Chase")->transform());
+    EXPECT_EQ(cam->BikerMan.Get(), Obj("/Bikes/Bike2/MainBody/Rider")->transform());
+
+    Seconds(1.5f);  // dropped from its placement, settled on the street
+    CloseInstruction();
+    const Vector3 start = bike->transform()->position();
+    EXPECT_NEAR(start.y, 0.9f, 0.3f) << "the bike stands on the street";
+    Button* gas = Obj("/HUD/Controls/Throttle")->GetComponent<Button>();
+    gas->PointerDown();
+    Seconds(3);
+    gas->PointerUp();
+    const Vector3 end = bike->transform()->position();
+    EXPECT_GT(end.z - start.z, 5.0f) << "the throttle rides the bike up the street";
+    EXPECT_LT(std::fabs(end.x - start.x), 2.0f) << "straight on";
+    const Vector3 behind = bike->transform()->position() - cam->transform()->position();
+    EXPECT_GT(behind.z, 2.0f) << "the camera follows from behind";
+    EXPECT_NEAR(Vector3::Distance(cam->transform()->position(), bike->transform()->position() + Vector3{0, 1, 0}),
+                cam->distance, 0.5f);
 }
 
 TEST_F(LevelScene, ThePlayerAndTheChosenChildTakeTheSpawnPoint) {
