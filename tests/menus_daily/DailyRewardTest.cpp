@@ -69,6 +69,8 @@ struct StartCase {
     int streakAfter;     // continuesDaysPlaying saved by the start
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 class DailyStart : public DailyScene, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(DailyStart, OpensOnTheDayTheGapGives) {
