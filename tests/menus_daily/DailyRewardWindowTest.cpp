@@ -1,0 +1,91 @@
+// The daily reward dialog in the real window, clicked with the mouse: it is drawn over the main
+// menu and keeps touches from the menu below it; shut days look apart from open ones; collecting
+// closes it and the menu answers again.
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/platform/ActiveServices.h"
+#include "engine/platform/TestServices.h"
+#include "frontend/PlaySession.h"
+#include "game/GameBoot.h"
+#include "game/state/DataHandler.h"
+#include "tests/frontend/FrontendTestSupport.h"
+
+namespace sc {
+namespace {
+
+float Brightness(const test::Rgb& c) { return (c.r + c.g + c.b) / 3; }
+
+TEST(DailyRewardWindow, TheDialogCoversTheMenuUntilTheRewardIsCollected) {
+    auto dir = std::filesystem::temp_directory_path() / ("sc-daily-window-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    TestServices services = TestServices::Create(dir);
+    ActiveServices::Install(services.AsServices());
+    {
+        auto window = test::OpenTestWindow();
+        Engine engine;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(GameBoot::PrepareEngine(engine, errors)) << (errors.empty() ? "" : errors.front());
+        GameBoot::AttachSubsystems(engine);
+        PlaySession session(*window, engine, {});
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                session.Step(1.0f / 60);
+                session.Present();
+            }
+        };
+        auto click = [&](int x, int y) {
+            SDL_Event m{};
+            m.type = SDL_MOUSEBUTTONDOWN;
+            m.button.button = SDL_BUTTON_LEFT;
+            m.button.x = x;
+            m.button.y = y;
+            session.HandleEvent(m);
+            m.type = SDL_MOUSEBUTTONUP;
+            session.HandleEvent(m);
+            frames(3);
+        };
+        // The start-up services first, then the menu of a new record.
+        ASSERT_TRUE(engine.LoadSceneNow("Loading"));
+        frames(2);
+        ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
+        frames(5);
+        GameObject* dialog = SceneLoader::FindLive("/DailyReward/Dialog");
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->activeInHierarchy());
+        const int coins = DataHandler::Instance()->Data.coins;
+
+        // Day 1 (left) is open, day 4 (in the middle, over the menu's buttons) is shut.
+        Screenshot shot = session.Capture();
+        shot.SavePng(test::ScreenshotDir() + "/daily_reward_first_start.png");
+        const test::Rgb open = test::MeanAround(shot, 268, 330, 6);
+        const test::Rgb shut = test::MeanAround(shot, 640, 330, 6);
+        EXPECT_GT(open.b, 0.6f) << "an open day is bright blue";
+        EXPECT_GT(Brightness(open), Brightness(shut) * 1.8f) << "a shut day is much darker";
+
+        // The menu's "Ride the test track" button lies under the dialog: the click lands on shut
+        // day 4 and does nothing.
+        click(640, 400);
+        EXPECT_EQ(engine.ActiveScene().name(), "MainMenu");
+        EXPECT_TRUE(dialog->activeInHierarchy());
+        EXPECT_EQ(DataHandler::Instance()->Data.coins, coins);
+
+        // Collect (below the days) pays day 1 and closes the dialog; then the menu answers.
+        click(640, 537);
+        EXPECT_FALSE(dialog->activeInHierarchy());
+        EXPECT_GT(DataHandler::Instance()->Data.coins, coins);
+        click(640, 400);
+        frames(30);
+        EXPECT_EQ(engine.ActiveScene().name(), "TestTrack");
+    }
+    ActiveServices::Clear();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sc
