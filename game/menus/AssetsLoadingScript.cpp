@@ -1,7 +1,5 @@
 #include "game/menus/AssetsLoadingScript.h"
 
-#include <exception>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/menus/StartupSupport.h"
@@ -30,7 +28,8 @@ void AssetsLoadingScript::StartLoading() {
 
 void AssetsLoadingScript::barset() {
     if (mainMenuRequested_) return;
-    if (!FillBar && fillWithoutBar_ == 0) Log::Error("AssetsLoadingScript: no FillBar image to fill on " + gameObject()->name);
+    if (!FillBar && fillWithoutBar_ == 0)
+        Log::Error("AssetsLoadingScript: no FillBar image to fill on " + gameObject()->name);
     float& fill = FillBar ? FillBar->fillAmount : fillWithoutBar_;
     fill += kStep;
     if (fill < 1) return;

@@ -21,10 +21,14 @@ void Store(PrefsStore* prefs, const char* key, int value) {
 
 bool RateUsHandler::OpensAt(int response, int count) {
     switch (response) {
-        case RATING_RESPONSE_LATER: return count == kStartsAfterLater;
-        case RATING_RESPONSE_NO: return count == kStartsAfterNo;
-        case RATING_RESPONSE_RATEUS: return count == kStartsAfterRate;
-        default: return false;
+        case RATING_RESPONSE_LATER:
+            return count == kStartsAfterLater;
+        case RATING_RESPONSE_NO:
+            return count == kStartsAfterNo;
+        case RATING_RESPONSE_RATEUS:
+            return count == kStartsAfterRate;
+        default:
+            return false;
     }
 }
 

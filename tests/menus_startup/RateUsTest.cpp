@@ -91,8 +91,8 @@ TEST_F(RateUs, EachAnswerIsStoredAndClosesTheDialog) {
         int stored;
         std::vector<std::string> opened;
     };
-    const std::string mail = std::string("mailto:") + kMail +
-                             "?subject=Feedback%20%3aSiren%20City%7ccom.sirencity.game%7cLinuxPlayer&body=";
+    const std::string mail =
+        std::string("mailto:") + kMail + "?subject=Feedback%20%3aSiren%20City%7ccom.sirencity.game%7cLinuxPlayer&body=";
     const Case cases[] = {
         {"yes", 1, {kStore}},
         {"later", 2, {}},
