@@ -65,8 +65,8 @@ struct StartCase {
     std::int64_t since;  // seconds from the last collection to this start (negative: clock set back)
     int collected;       // days of the streak collected so far
     bool opens;
-    int day;             // the day on offer (from 1) when it opens
-    int streakAfter;     // continuesDaysPlaying saved by the start
+    int day;          // the day on offer (from 1) when it opens
+    int streakAfter;  // continuesDaysPlaying saved by the start
 };
 
 void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
@@ -95,24 +95,23 @@ TEST_P(DailyStart, OpensOnTheDayTheGapGives) {
     EXPECT_EQ(Errors(), 0) << Lines();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gaps, DailyStart,
-    ::testing::Values(StartCase{"SameMoment", 0, 3, false, 0, 3},
-                      StartCase{"OneMinuteShortOfADay", kDay - kMinute, 3, false, 0, 3},
-                      StartCase{"OneSecondShortOfADay", kDay - 1, 3, false, 0, 3},
-                      StartCase{"ExactlyADay", kDay, 3, true, 4, 3},
-                      StartCase{"ADayAndAHalf", kDay + 12 * kHour, 1, true, 2, 1},
-                      StartCase{"OneMinuteShortOfTwoDays", 2 * kDay - kMinute, 3, true, 4, 3},
-                      StartCase{"ExactlyTwoDays", 2 * kDay, 3, true, 1, 0},
-                      StartCase{"AWeekLater", 7 * kDay + 5 * kHour, 6, true, 1, 0},
-                      StartCase{"ADayAfterTheLastDay", kDay, 7, true, 1, 0},
-                      StartCase{"ADayAfterTheLastDayButOne", kDay, 6, true, 7, 6},
-                      StartCase{"CountPastTheStreakEnd", kDay, 40, true, 1, 0},
-                      StartCase{"NegativeCount", kDay, -3, true, 1, 0},
-                      StartCase{"ClockBackUnderADay", -(kDay - kMinute), 2, false, 0, 2},
-                      StartCase{"ClockBackADay", -kDay, 2, true, 3, 2},
-                      StartCase{"ClockBackThreeDays", -3 * kDay, 2, true, 1, 0}),
-    [](const ::testing::TestParamInfo<StartCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gaps, DailyStart,
+                         ::testing::Values(StartCase{"SameMoment", 0, 3, false, 0, 3},
+                                           StartCase{"OneMinuteShortOfADay", kDay - kMinute, 3, false, 0, 3},
+                                           StartCase{"OneSecondShortOfADay", kDay - 1, 3, false, 0, 3},
+                                           StartCase{"ExactlyADay", kDay, 3, true, 4, 3},
+                                           StartCase{"ADayAndAHalf", kDay + 12 * kHour, 1, true, 2, 1},
+                                           StartCase{"OneMinuteShortOfTwoDays", 2 * kDay - kMinute, 3, true, 4, 3},
+                                           StartCase{"ExactlyTwoDays", 2 * kDay, 3, true, 1, 0},
+                                           StartCase{"AWeekLater", 7 * kDay + 5 * kHour, 6, true, 1, 0},
+                                           StartCase{"ADayAfterTheLastDay", kDay, 7, true, 1, 0},
+                                           StartCase{"ADayAfterTheLastDayButOne", kDay, 6, true, 7, 6},
+                                           StartCase{"CountPastTheStreakEnd", kDay, 40, true, 1, 0},
+                                           StartCase{"NegativeCount", kDay, -3, true, 1, 0},
+                                           StartCase{"ClockBackUnderADay", -(kDay - kMinute), 2, false, 0, 2},
+                                           StartCase{"ClockBackADay", -kDay, 2, true, 3, 2},
+                                           StartCase{"ClockBackThreeDays", -3 * kDay, 2, true, 1, 0}),
+                         [](const ::testing::TestParamInfo<StartCase>& i) { return std::string(i.param.name); });
 
 TEST_F(DailyScene, AStreakPaysEachDayInTurnAndStartsOverAfterTheLastDay) {
     SetClock(At(2026, 12, 1, 20, 0, 0));
@@ -202,8 +201,8 @@ TEST_F(DailyScene, ClosingWithoutCollectingOffersItAgainMeasuredFromTheLastColle
 }
 
 TEST_F(DailyScene, ASavedDateThatIsNoDateStartsTheStreakOver) {
-    for (const DateAndTime bad : {DateAndTime{0, 0, 0, 0, 0, 0}, DateAndTime{2026, 2, 30, 10, 0, 0},
-                                  DateAndTime{2026, 5, 1, 25, 0, 0}}) {
+    for (const DateAndTime bad :
+         {DateAndTime{0, 0, 0, 0, 0, 0}, DateAndTime{2026, 2, 30, 10, 0, 0}, DateAndTime{2026, 5, 1, 25, 0, 0}}) {
         SCOPED_TRACE(std::to_string(bad.year) + "-" + std::to_string(bad.month) + "-" + std::to_string(bad.day));
         GameData g = Played(kLast, 3);
         g.oldDate = bad;

@@ -52,9 +52,9 @@ protected:
         (void)registered;
         std::vector<std::string> errors;
         ASSERT_TRUE(ProjectSettings::Get().Load(errors)) << errors.front();
-        root_ = std::filesystem::temp_directory_path() /
-                ("sc-daily-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            std::filesystem::temp_directory_path() / ("sc-daily-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         services_ = TestServices::Create(root_);
         ActiveServices::Install(services_.AsServices());
