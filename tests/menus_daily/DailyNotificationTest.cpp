@@ -85,6 +85,7 @@ TEST(DailyNotificationDesktop, ANegativeDelayIsRefusedAndLogged) {
     s.clock = clock;
     s.notifications = std::shared_ptr<NotificationService>(&desktop, [](NotificationService*) {});
     ActiveServices::Install(s);
+    Log::SetConsole(false);
     LogCapture log;
     {
         DailyNotification dn;
@@ -99,6 +100,7 @@ TEST(DailyNotificationDesktop, ANegativeDelayIsRefusedAndLogged) {
         EXPECT_EQ(desktop.PendingNotifications()[0].due, clock->Now().AddDays(1));
     }
     ActiveServices::Clear();
+    Log::SetConsole(true);
 }
 
 }  // namespace
