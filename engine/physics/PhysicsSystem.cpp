@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsMath.h"
@@ -50,6 +51,8 @@ void PhysicsSystem::RemoveBody(Rigidbody* rb) {
     auto it = std::find(bodies_.begin(), bodies_.end(), rb);
     if (it == bodies_.end()) return;
     bodies_.erase(it);
+    // Bullet's constraints point at their bodies: they go first.
+    for (CharacterJoint* j : joints_) j->BodyLeaving(*this, rb);
     world_.RemoveBody(rb->body());
 }
 
@@ -73,6 +76,10 @@ void PhysicsSystem::AddWheel(WheelCollider* w) {
     if (std::find(wheels_.begin(), wheels_.end(), w) == wheels_.end()) wheels_.push_back(w);
 }
 void PhysicsSystem::RemoveWheel(WheelCollider* w) { EraseOne(wheels_, w); }
+void PhysicsSystem::AddJoint(CharacterJoint* j) {
+    if (std::find(joints_.begin(), joints_.end(), j) == joints_.end()) joints_.push_back(j);
+}
+void PhysicsSystem::RemoveJoint(CharacterJoint* j) { EraseOne(joints_, j); }
 
 void PhysicsSystem::FixedStep(float dt) {
     for (Rigidbody* rb : bodies_) {
@@ -80,6 +87,7 @@ void PhysicsSystem::FixedStep(float dt) {
         rb->groundedWheels = 0;
         rb->contactWheels.clear();
     }
+    for (CharacterJoint* j : joints_) j->Sync(*this);
     // Pieces that follow a body move every step; static geometry moved by hand is rare, so a slice of
     // it is checked each step (all of it within a few steps) instead of all 2,000 boxes of a city.
     for (Collider* c : followers_) c->SyncIfMoved(*this);

@@ -11,6 +11,7 @@
 
 namespace sc {
 
+class CharacterJoint;
 class Collider;
 class Rigidbody;
 class WheelCollider;
@@ -34,6 +35,8 @@ public:
     void AddWheel(WheelCollider* w);
     void RemoveWheel(WheelCollider* w);
     const std::vector<WheelCollider*>& Wheels() const { return wheels_; }
+    void AddJoint(CharacterJoint* j);
+    void RemoveJoint(CharacterJoint* j);
     size_t BodyCount() const { return bodies_.size(); }
 
     bool queriesHitTriggers = true;
@@ -48,6 +51,7 @@ private:
     std::vector<Collider*> followers_;  // triggers and meshes, checked every step
     size_t nextStatic_ = 0;
     std::vector<WheelCollider*> wheels_;
+    std::vector<CharacterJoint*> joints_;
 };
 
 }  // namespace sc

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -18,6 +19,7 @@ void RegisterPhysicsTypes() {
     r.Register<CapsuleCollider>("CapsuleCollider");
     r.Register<MeshCollider>("MeshCollider");
     r.Register<WheelCollider>("WheelCollider");
+    r.Register<CharacterJoint>("CharacterJoint");
 }
 
 }  // namespace sc

@@ -1,6 +1,8 @@
 #include "game/bike/BikeTypes.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/bike/BikeAnimation.h"
 #include "game/bike/BikeCamera.h"
 #include "game/bike/BikeControl.h"
 #include "game/bike/BikeSwitch.h"
@@ -12,6 +14,7 @@
 namespace sc {
 
 void RegisterBikeTypes() {
+    RegisterAnimTypes();  // the rider on every bike is animated
     auto& r = TypeRegistry::Instance();
     r.Register<BikeControl>("BikeControl");
     r.Register<Skidmarks>("Skidmarks");
@@ -20,6 +23,7 @@ void RegisterBikeTypes() {
     r.Register<BikeSwitch>("BikeSwitch");
     r.Register<PoliceLights>("PoliceLights");
     r.Register<RidingInputSwitch>("RidingInputSwitch");
+    r.Register<BikeAnimation>("BikeAnimation");
 }
 
 }  // namespace sc

@@ -169,7 +169,7 @@ TEST_F(BikeCameraTest, CameraButtonCyclesTheViewpointsAndWrapsWithANoticeEachTim
 TEST_F(BikeCameraTest, AfterACrashTheCameraStaysAndWatchesTheRiderEvenFromAViewpoint) {
     cam->CameraSwitch();
     Frames(2);
-    bike->crash = true;
+    HoldCrash(true);
     Frames(1);
     const Vector3 where = camObject->transform()->position();
     Seconds(1);
@@ -177,7 +177,7 @@ TEST_F(BikeCameraTest, AfterACrashTheCameraStaysAndWatchesTheRiderEvenFromAViewp
     EXPECT_LT(Vector3::Distance(me->position(), where), 1e-4f);
     Vector3 toRider = (cam->BikerMan->position() - me->position()).normalized();
     EXPECT_GT(Vector3::Dot(me->forward(), toRider), 0.9999f);
-    bike->crash = false;
+    HoldCrash(false);
 }
 
 // ---- reset -------------------------------------------------------------------------------------

@@ -36,7 +36,7 @@ TEST_F(TestTrack, InputsAreZeroWhileCrashedOrWithoutControl) {
     Seconds(0.5f);
     EXPECT_GT(bike->accel, 0.5f);
     EXPECT_TRUE(bike->brake);
-    bike->crash = true;
+    HoldCrash(true);
     Frames(1);
     EXPECT_EQ(bike->accel, 0.0f);
     EXPECT_EQ(bike->steer, 0.0f);
@@ -48,7 +48,7 @@ TEST_F(TestTrack, InputsAreZeroWhileCrashedOrWithoutControl) {
     EXPECT_EQ(body->centerOfMass(), Vector3(0, 0.2f, 0));
     EXPECT_FALSE(bike->wheels[0].collider->enabled());
     EXPECT_TRUE(bike->wheels[0].wheel->gameObject()->GetComponent<Collider>()->enabled());
-    bike->crash = false;
+    HoldCrash(false);
     bike->activeControl = false;
     Frames(1);
     EXPECT_EQ(bike->accel, 0.0f);

@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiTypes.h"
+#include "game/bike/BikeAnimation.h"
 #include "game/bike/BikeControl.h"
 #include "game/bike/BikeTypes.h"
 #include "game/bike/Skidmarks.h"
@@ -63,6 +64,14 @@ protected:
         bikeObject->transform()->SetPositionAndRotation(pos, Quaternion::Euler(0, heading, 0));
         body->SetVelocity({});
         body->SetAngularVelocity({});
+    }
+    // The crash state as the rider logic holds it: the flag alone would be cleared as a recovery
+    // on the next frame, so its timer runs too.
+    void HoldCrash(bool on) {
+        BikeAnimation* rider = bikeObject->GetComponent<BikeAnimation>();
+        ASSERT_TRUE(rider);
+        rider->timer = on ? rider->RestTime : 0.0f;
+        bike->crash = on;
     }
     float Forward() const { return Vector3::Dot(body->velocity(), bikeObject->transform()->forward()); }
 

@@ -203,7 +203,7 @@ TEST_F(LevelScene, TheRidingCameraFollowsAndRidesTheBikeTheDirectorKept) {
     EXPECT_EQ(cam->bikeScript.Get(), bike->GetComponent<BikeControl>());
     ASSERT_EQ(cam->cameraSwitchView.size(), 2u);
     EXPECT_EQ(cam->cameraSwitchView[0].Get(), Obj("/Bikes/Bike2/CameraViews/Chase")->transform());
-    EXPECT_EQ(cam->BikerMan.Get(), Obj("/Bikes/Bike2/MainBody/Rider")->transform());
+    EXPECT_EQ(cam->BikerMan.Get(), Obj("/Bikes/Bike2/MainBody/Rider/Torso")->transform());  // the rider's body
 
     Seconds(1.5f);  // dropped from its placement, settled on the street
     CloseInstruction();
