@@ -318,10 +318,16 @@ private:
         }
         for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
             if (o.contains(k)) root[k] = o[k];
-        if (o.contains("children")) {
-            if (!root.contains("children")) root["children"] = Json::array();
-            if (o["children"].is_array() && root["children"].is_array())
-                for (auto& c : o["children"]) root["children"].push_back(c);
+        // Components and children given on the instance come after the prefab's own.
+        for (const char* k : {"components", "children"}) {
+            if (!o.contains(k)) continue;
+            if (!o[k].is_array()) {
+                ctx_.Error(path + "." + k, "expected an array");
+                continue;
+            }
+            if (!root.contains(k)) root[k] = Json::array();
+            if (root[k].is_array())
+                for (auto& c : o[k]) root[k].push_back(c);
         }
 
         // Faults inside the prefab name the prefab file, and where it was placed.

@@ -7,6 +7,7 @@
 //           "components": [ { "type", "enabled", "fields" } ], "children": [ object... ],
 //           "parent": "/Path" (top level only),
 //           "prefab": "prefabs/x.prefab.json", "overrides": { "./Child": { "Type": { fields } } } }
+// On a prefab instance, "components" and "children" are added after the prefab's own.
 // References: { "ref": "/Root/Child" } from the scene's roots, "./Child" from the
 // prefab instance's root; "Name#k" picks the k-th of several siblings called Name.
 #pragma once

@@ -38,7 +38,8 @@ TEST_F(Loader, AGoodSceneWithPrefabOverridesReferencesAndButtons) {
     auto scene = SceneLoader::LoadJson(Json::parse(R"({"scene":"t","objects":[
         {"name":"Levels","children":[{"name":"L1"}]},
         {"prefab":"prefabs/car.prefab.json","name":"Car1","parent":"/Levels/L1","position":[10,0,40],"rotation":[0,90,0],
-         "overrides":{"./":{"Holder":{"count":15}},"./Gangsters/Boss":{"Recorder":{"label":"big boss"}}}},
+         "overrides":{"./":{"Holder":{"count":15}},"./Gangsters/Boss":{"Recorder":{"label":"big boss"}}},
+         "components":[{"type":"Recorder","fields":{"label":"placed"}}]},
         {"name":"UI","components":[{"type":"Button","fields":{"onClick":[
             {"target":{"ref":"/Svc","component":"Service"},"operation":"Add","arg":3},
             {"target":{"ref":"/Levels/L1/Car1"},"operation":"SetActive","arg":false}]}}]},
@@ -55,6 +56,8 @@ TEST_F(Loader, AGoodSceneWithPrefabOverridesReferencesAndButtons) {
     EXPECT_EQ(h->count, 15);
     EXPECT_EQ(h->target->name, "Gangsters");
     EXPECT_EQ(h->recorder->label, "big boss");
+    ASSERT_NE(car->GetComponent<Recorder>(), nullptr);  // added by the instance, not the prefab
+    EXPECT_EQ(car->GetComponent<Recorder>()->label, "placed");
     auto* twin = SceneLoader::FindLive("/Twin#1")->GetComponent<Holder>();
     EXPECT_EQ(twin->many[0].Get(), twin->gameObject());
     EXPECT_NE(twin->many[1].Get(), twin->gameObject());
@@ -88,6 +91,10 @@ TEST_F(Loader, EachKindOfFaultNamesFilePathAndReason) {
          "prefabs/broken.prefab.json (placed at scenes/t.scene.json: objects[0]): root.components[0].fields.count: expected an integer"},
         {R"({"objects":[{"prefab":"prefabs/car.prefab.json","overrides":{"./Nobody":{"Holder":{}}}}]})",
          "no object \"./Nobody\" in prefab"},
+        {R"({"objects":[{"prefab":"prefabs/car.prefab.json","components":{"type":"Recorder"}}]})",
+         "objects[0].components: expected an array"},
+        {R"({"objects":[{"prefab":"prefabs/car.prefab.json","components":[{"type":"Nope"}]}]})",
+         "(placed at scenes/t.scene.json: objects[0]): root.components[1].type: unknown component type"},
         {R"({"objects":[{"name":"A","tag":"Gangstr"}]})", "objects[0].tag: unknown tag \"Gangstr\""},
         {R"({"objects":[{"name":"A","colour":1}]})", "objects[0].colour: unknown key of an object"},
         {R"({"objects":[{"name":"B","components":[{"type":"Button","fields":{"onClick":[{"target":{"ref":"/B","component":"Button"},"operation":"Explode"}]}}]}]})",
