@@ -188,7 +188,7 @@ TEST_F(RiderTest, TriggersAndTheBikesOwnPartsInFrontNeverCrash) {
     GameObject* fairing = GameObject::Create("Fairing");
     fairing->layer = bikeObject->layer;
     fairing->transform()->SetParent(bikeObject->transform(), false);
-    fairing->transform()->SetLocalPosition({0, -0.2f, 1.5f});
+    fairing->transform()->SetLocalPosition(rider->eventPoint->localPosition() + Vector3{0, 0, 0.5f});
     auto* part = fairing->AddComponent<BoxCollider>();
     part->size = {0.3f, 0.3f, 0.3f};
     part->Refresh();
@@ -211,10 +211,10 @@ TEST_F(RiderTest, InTheAirTheRayLooksDownSoANoseFirstLandingOnABlockCrashes) {
     GameObject* block = GameObject::Create("Block");
     block->transform()->SetPosition({0, 1.5f, 306});
     auto* box = block->AddComponent<BoxCollider>();
-    box->size = {6, 2.55f, 2};  // top at 2.775
+    box->size = {6, 4.3f, 2};  // top at 3.65
     box->Refresh();
     bike->bikeSetting.maxWheelie = 0;
-    Place({0, 3.1f, 300});  // eventPoint at about 2.9, flying level
+    Place({0, 3.1f, 300});  // eventPoint at about 3.8, flying level
     Frames(1);
     body->SetVelocity({0, 0, 25});
     body->SetAngularVelocity({});
