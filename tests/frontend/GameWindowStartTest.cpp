@@ -155,7 +155,8 @@ TEST(GameInWindow, TheLevelRehearsalRidesTheDirectorsBikeWithTheCameraBehind) {
         for (int i = 0; i < 300 && !shown("/HUD/InstructionPanel"); ++i) frames(1);
         ASSERT_TRUE(shown("/HUD/InstructionPanel")) << "the cut scene should end in the instruction";
         frames(60);  // the bike drops from its placement onto the street
-        click(640, 540);  // "GO", 180 units below the middle
+        // "GO", 180 units below the middle
+        click(640, 540);
         frames(2);
         ASSERT_FALSE(shown("/HUD/InstructionPanel"));
         EXPECT_TRUE(GameManager::Instance()->isgamestart);
