@@ -47,10 +47,12 @@ void Animator::Awake() { CaptureRest(); }
 
 void Animator::CaptureRest() {
     if (haveRest_) return;
+    auto bones = Bones();
+    // A rig wired up in code after the controller woke is taken at its first pose.
+    if (std::none_of(bones.begin(), bones.end(), [](Ref<Transform>* b) { return b->Get() != nullptr; })) return;
     haveRest_ = true;
     const Transform* root = transform();
     const Quaternion inv = Quaternion::Inverse(root->rotation());
-    auto bones = Bones();
     std::array<Vector3, kBones> riderPos{};
     for (int i = 0; i < kBones; ++i) {
         Transform* b = bones[i]->Get();
@@ -149,7 +151,8 @@ void Animator::SolveLimb(Transform* upper, Transform* lower, Transform* end, con
         const Vector3 target = Vector3::LerpUnclamped(e0, goal.position, goal.positionWeight);
         const Vector3 toTarget = target - a0;
         const float dist = toTarget.magnitude();
-        if (a > 1e-4f && b > 1e-4f && dist > 1e-5f) {
+        // A goal where the animation already is leaves the limb as it is.
+        if (a > 1e-4f && b > 1e-4f && dist > 1e-5f && Vector3::Distance(target, e0) > 1e-6f) {
             const Vector3 dir = toTarget / dist;
             const float d = std::clamp(dist, std::fabs(a - b) + 1e-4f, a + b - 1e-4f);
             Vector3 pole = (m0 - a0) - dir * Vector3::Dot(m0 - a0, dir);
