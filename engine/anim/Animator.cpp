@@ -13,14 +13,29 @@ namespace sc {
 namespace {
 // Logical parent of each bone, in the order of Bones().
 constexpr std::array<int, 15> kParent = {-1, 0, 1, 1, 3, 4, 1, 6, 7, 0, 9, 10, 0, 12, 13};
-enum Bone { Pelvis, Torso, Head, UpperArmL, LowerArmL, HandL, UpperArmR, LowerArmR, HandR,
-            UpperLegL, LowerLegL, FootL, UpperLegR, LowerLegR, FootR };
+enum Bone {
+    Pelvis,
+    Torso,
+    Head,
+    UpperArmL,
+    LowerArmL,
+    HandL,
+    UpperArmR,
+    LowerArmR,
+    HandR,
+    UpperLegL,
+    LowerLegL,
+    FootL,
+    UpperLegR,
+    LowerLegR,
+    FootR
+};
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
 std::array<Ref<Transform>*, Animator::kBones> Animator::Bones() {
-    return {&pelvis,    &torso,     &head,  &upperArmL, &lowerArmL, &handL,     &upperArmR, &lowerArmR,
-            &handR,     &upperLegL, &lowerLegL, &footL, &upperLegR, &lowerLegR, &footR};
+    return {&pelvis, &torso,     &head,      &upperArmL, &lowerArmL, &handL,     &upperArmR, &lowerArmR,
+            &handR,  &upperLegL, &lowerLegL, &footL,     &upperLegR, &lowerLegR, &footR};
 }
 
 float Animator::GetFloat(const std::string& name) const {
@@ -33,8 +48,12 @@ bool Animator::GetBool(const std::string& name) const {
     return it != bools_.end() && it->second;
 }
 
-void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) { goals_[Index(goal)].positionWeight = Clamp01(weight); }
-void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) { goals_[Index(goal)].rotationWeight = Clamp01(weight); }
+void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+    goals_[Index(goal)].positionWeight = Clamp01(weight);
+}
+void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+    goals_[Index(goal)].rotationWeight = Clamp01(weight);
+}
 
 void Animator::AddIKReceiver(Component* c) {
     if (!c || c == this) return;
@@ -96,7 +115,8 @@ void Animator::Pose() {
     for (int leg : {UpperLegL, UpperLegR}) anim[leg] = Quaternion::Euler(air_ * airKnee, 0, 0);
     for (int shin : {LowerLegL, LowerLegR}) anim[shin] = Quaternion::Euler(-air_ * airKnee * 1.5f, 0, 0);
     // Near standstill the left leg swings out and down to the ground.
-    anim[UpperLegL] = anim[UpperLegL] * Quaternion::Euler(footDown_ * footDownSwing, -footDown_ * footDownSwing * 0.5f, 0);
+    anim[UpperLegL] =
+        anim[UpperLegL] * Quaternion::Euler(footDown_ * footDownSwing, -footDown_ * footDownSwing * 0.5f, 0);
     anim[LowerLegL] = anim[LowerLegL] * Quaternion::Euler(-footDown_ * footDownSwing * 1.2f, 0, 0);
 
     Transform* root = transform();
@@ -112,7 +132,8 @@ void Animator::Pose() {
         frame[i] = parentFrame * anim[i];
         pos[i] = parentPos + parentFrame * restOffset_[i];
         if (i == Pelvis) pos[i] += Vector3::up() * (air_ * airLift);
-        if (Transform* b = bones[i]->Get()) b->SetPositionAndRotation(root->TransformPoint(pos[i]), rootRot * frame[i] * restRot_[i]);
+        if (Transform* b = bones[i]->Get())
+            b->SetPositionAndRotation(root->TransformPoint(pos[i]), rootRot * frame[i] * restRot_[i]);
     }
 }
 
@@ -171,7 +192,8 @@ void Animator::SolveLimb(Transform* upper, Transform* lower, Transform* end, con
             }
         }
     }
-    if (goal.rotationWeight > 0) end->SetRotation(Quaternion::Slerp(end->rotation(), goal.rotation, goal.rotationWeight));
+    if (goal.rotationWeight > 0)
+        end->SetRotation(Quaternion::Slerp(end->rotation(), goal.rotation, goal.rotationWeight));
 }
 
 }  // namespace sc

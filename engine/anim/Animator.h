@@ -39,16 +39,17 @@ public:
     Ref<Transform> upperArmL, lowerArmL, handL, upperArmR, lowerArmR, handR;
     Ref<Transform> upperLegL, lowerLegL, footL, upperLegR, lowerLegR, footR;
     // ---- pose tuning
-    float leanAngle = 15.0f;       // extra roll of the body into the turn at "right" = ±1
-    float tuckAngle = 20.0f;       // torso pitched down at full tuck
-    float tuckSpeed = 120.0f;      // "speed" of full tuck
-    float airLift = 0.1f;          // pelvis rise off the seat while not "grounded"
-    float airKnee = 25.0f;         // knees straighten by this while not "grounded"
-    float footDownSpeed = 30.0f;   // below this |"speed"| the left leg reaches for the ground
-    float footDownSwing = 30.0f;   // how far the left thigh swings out and down for it
-    float blendRate = 8.0f;        // 1/s: how quickly the pose follows the parameters
+    float leanAngle = 15.0f;      // extra roll of the body into the turn at "right" = ±1
+    float tuckAngle = 20.0f;      // torso pitched down at full tuck
+    float tuckSpeed = 120.0f;     // "speed" of full tuck
+    float airLift = 0.1f;         // pelvis rise off the seat while not "grounded"
+    float airKnee = 25.0f;        // knees straighten by this while not "grounded"
+    float footDownSpeed = 30.0f;  // below this |"speed"| the left leg reaches for the ground
+    float footDownSwing = 30.0f;  // how far the left thigh swings out and down for it
+    float blendRate = 8.0f;       // 1/s: how quickly the pose follows the parameters
 
-    template <class V> void Reflect(V& v) {
+    template <class V>
+    void Reflect(V& v) {
         v.Field("pelvis", pelvis);
         v.Field("torso", torso);
         v.Field("head", head);
@@ -126,8 +127,8 @@ private:
 
     static constexpr int kBones = 15;
     std::array<Ref<Transform>*, kBones> Bones();
-    std::array<Vector3, kBones> restOffset_{};   // from the logical parent, in rider axes
-    std::array<Quaternion, kBones> restRot_{};   // rider-space rest rotation
+    std::array<Vector3, kBones> restOffset_{};  // from the logical parent, in rider axes
+    std::array<Quaternion, kBones> restRot_{};  // rider-space rest rotation
     bool haveRest_ = false;
     float lean_ = 0, tuck_ = 0, air_ = 0, footDown_ = 0;
 };

@@ -25,7 +25,8 @@ public:
     float swingLimit = 40.0f;  // degrees off the rest direction (the object's local down axis)
     float twistLimit = 20.0f;  // degrees about it
 
-    template <class V> void Reflect(V& v) {
+    template <class V>
+    void Reflect(V& v) {
         v.Field("connectedBody", connectedBody);
         v.Field("swingLimit", swingLimit);
         v.Field("twistLimit", twistLimit);

@@ -132,7 +132,8 @@ void BikeAnimation::OnAnimatorIK(int) {
         a->SetIKRotationWeight(AvatarIKGoal::RightHand, 0);
         return;
     }
-    for (AvatarIKGoal g : {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand, AvatarIKGoal::RightFoot, AvatarIKGoal::LeftFoot}) {
+    for (AvatarIKGoal g :
+         {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand, AvatarIKGoal::RightFoot, AvatarIKGoal::LeftFoot}) {
         a->SetIKPositionWeight(g, 1);
         a->SetIKRotationWeight(g, 1);
     }

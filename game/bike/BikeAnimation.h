@@ -34,7 +34,8 @@ public:
     float groundedTime = 0.0f;
     bool grounded = true;
 
-    template <class V> void Reflect(V& v) {
+    template <class V>
+    void Reflect(V& v) {
         v.Field("animator", animator);
         v.Field("ikActive", ikActive);
         v.Field("RestTime", RestTime);

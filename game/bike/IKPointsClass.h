@@ -12,7 +12,8 @@ public:
     Ref<Transform> rightFoot;
     Ref<Transform> leftFoot;
 
-    template <class V> void Reflect(V& v) {
+    template <class V>
+    void Reflect(V& v) {
         v.Field("rightHand", rightHand);
         v.Field("leftHand", leftHand);
         v.Field("rightFoot", rightFoot);

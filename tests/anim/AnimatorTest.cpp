@@ -122,10 +122,10 @@ TEST_F(AnimatorRig, TwoBoneSolveReachesTheGoalKeepsBoneLengthsAndTurnsTheHand) {
         float weight;
     };
     const Case cases[] = {
-        {{0.2f, 0.55f, 0.45f}, 1.0f},   // forward, elbow bent
-        {{0.5f, 0.35f, 0.2f}, 1.0f},    // out to the side
-        {{0.2f, 0.3f, 0.15f}, 1.0f},    // close in, a tight bend
-        {{0.2f, 0.55f, 0.45f}, 0.5f},   // half weight: half way from the animated hand
+        {{0.2f, 0.55f, 0.45f}, 1.0f},  // forward, elbow bent
+        {{0.5f, 0.35f, 0.2f}, 1.0f},   // out to the side
+        {{0.2f, 0.3f, 0.15f}, 1.0f},   // close in, a tight bend
+        {{0.2f, 0.55f, 0.45f}, 0.5f},  // half weight: half way from the animated hand
     };
     for (const Case& c : cases) {
         const Vector3 goal = rider->transform()->TransformPoint(c.goal);

@@ -32,10 +32,12 @@ protected:
     }
     Transform* Seat() const { return bike->bikeSetting.MainBody.Get(); }
     bool Seated() const { return rider->player->parent() == Seat(); }
-    std::vector<Rigidbody*> Limbs() const { return rider->player->gameObject()->GetComponentsInChildren<Rigidbody>(true); }
+    std::vector<Rigidbody*> Limbs() const {
+        return rider->player->gameObject()->GetComponentsInChildren<Rigidbody>(true);
+    }
     float Gap(AvatarIKGoal g, const Ref<Transform>& target) const {
-        const Transform* end = g == AvatarIKGoal::RightHand  ? anim->handR.Get()
-                               : g == AvatarIKGoal::LeftHand ? anim->handL.Get()
+        const Transform* end = g == AvatarIKGoal::RightHand   ? anim->handR.Get()
+                               : g == AvatarIKGoal::LeftHand  ? anim->handL.Get()
                                : g == AvatarIKGoal::RightFoot ? anim->footR.Get()
                                                               : anim->footL.Get();
         return Vector3::Distance(end->position(), target->position());
@@ -168,7 +170,8 @@ TEST_P(RiderWallTest, AWallHitThrowsTheRiderOffOnlyAboveFifty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, RiderWallTest,
-                         ::testing::Values(WallCase{30, false}, WallCase{45, false}, WallCase{58, true}, WallCase{90, true}));
+                         ::testing::Values(WallCase{30, false}, WallCase{45, false}, WallCase{58, true},
+                                           WallCase{90, true}));
 
 TEST_F(RiderTest, TriggersAndTheBikesOwnPartsInFrontNeverCrash) {
     // a trigger volume across the open road ahead
