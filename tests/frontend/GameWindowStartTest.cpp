@@ -131,7 +131,7 @@ TEST(GameInWindow, TheLevelRehearsalRidesTheDirectorsBikeWithTheCameraBehind) {
         GameBoot::AttachSubsystems(engine);
         GameAudio audio(engine);
         PlaySession session(*window, engine, {});
-        ASSERT_TRUE(engine.LoadSceneNow("LevelFixture"));
+        ASSERT_TRUE(engine.LoadSceneNow("GamePlay"));
         auto frames = [&](int n) {
             for (int i = 0; i < n; ++i) {
                 session.Step(1.0f / 60);

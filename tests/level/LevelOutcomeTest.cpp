@@ -243,7 +243,7 @@ TEST_F(LevelScene, NextLevelAfterAChaptersLastLevelOnlyClicks) {
     Time::SetTimeScale(1);
     Seconds(4.0f);
     EXPECT_EQ(gm().CurrentLevel, 8);
-    EXPECT_EQ(engine_->ActiveScene().name(), "LevelFixture");
+    EXPECT_EQ(engine_->ActiveScene().name(), "GamePlay");
 }
 
 TEST_F(LevelScene, FeedbackNeedsFifteenCharactersAndStoresOnlyTheFlag) {

@@ -41,7 +41,7 @@
 namespace sc::test {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr const char* kFixture = "scenes/LevelFixture.scene.json";
+constexpr const char* kFixture = "scenes/GamePlay.scene.json";
 
 class LevelScene : public ::testing::Test {
 protected:
@@ -78,10 +78,10 @@ protected:
         engine_ = std::make_unique<Engine>();
         Input::Attach(*engine_);
         AudioSystem::Attach(*engine_);
-        engine_->SetBuildList({"Loading", "MainMenu", "LevelFixture"});
+        engine_->SetBuildList({"Loading", "MainMenu", "GamePlay"});
         // The menus are other screens' business: empty stand-ins keep these tests to the level.
         engine_->SetSceneSource([this](const std::string& name, int index, std::vector<std::string>& errs) {
-            if (name == "LevelFixture") return LoadFixture(index, errs);
+            if (name == "GamePlay") return LoadFixture(index, errs);
             return std::make_unique<Scene>(name, index);
         });
         log_ = std::make_unique<LogCapture>();
@@ -104,7 +104,7 @@ protected:
     std::unique_ptr<Scene> LoadFixture(int index, std::vector<std::string>& errs) {
         Json doc = Json::parse(std::ifstream(SceneLoader::ResolveContentPath(kFixture)));
         if (patch_) patch_(doc);
-        return SceneLoader::LoadJson(doc, kFixture, "LevelFixture", index, errs);
+        return SceneLoader::LoadJson(doc, kFixture, "GamePlay", index, errs);
     }
 
     GameManager& gm() { return *GameManager::Instance(); }
@@ -123,7 +123,7 @@ protected:
         Load();
     }
     void Load() {
-        const bool ok = engine_->LoadSceneNow("LevelFixture");
+        const bool ok = engine_->LoadSceneNow("GamePlay");
         std::string why;
         if (!ok)
             for (auto& l : log_->Lines()) why += l.text + "\n";
