@@ -5,6 +5,9 @@ namespace sc {
 void RegisterMenusTypes() {
     RegisterStartupTypes();
     RegisterDailyRewardTypes();
+    RegisterMainMenuTypes();
+    RegisterLevelSelectTypes();
+    RegisterLoadoutTypes();
 }
 
 }  // namespace sc

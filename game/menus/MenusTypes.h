@@ -1,8 +1,11 @@
 #pragma once
 
 namespace sc {
-// Registers the start-up, consent, rate-us and daily-reward components with the type registry.
+// Registers the menu components with the type registry.
 void RegisterMenusTypes();
 void RegisterStartupTypes();      // loading screen, consent, splash, rate-us
 void RegisterDailyRewardTypes();  // daily reward and its reminder
+void RegisterMainMenuTypes();     // main menu and coin store
+void RegisterLevelSelectTypes();  // level selection and chapter unlock
+void RegisterLoadoutTypes();      // bike, character and gun screens
 }  // namespace sc

@@ -1,0 +1,8 @@
+#include "engine/core/TypeRegistry.h"
+#include "game/menus/MenusTypes.h"
+
+namespace sc {
+
+void RegisterLoadoutTypes() {}
+
+}  // namespace sc
