@@ -121,6 +121,7 @@ void Animator::Pose() {
 
     Transform* root = transform();
     const Quaternion rootRot = root->rotation();
+    const Vector3 rootPos = root->position(), rootScale = root->lossyScale();
     auto bones = Bones();
     std::array<Quaternion, kBones> frame;
     std::array<Vector3, kBones> pos;
@@ -133,7 +134,8 @@ void Animator::Pose() {
         pos[i] = parentPos + parentFrame * restOffset_[i];
         if (i == Pelvis) pos[i] += Vector3::up() * (air_ * airLift);
         if (Transform* b = bones[i]->Get())
-            b->SetPositionAndRotation(root->TransformPoint(pos[i]), rootRot * frame[i] * restRot_[i]);
+            b->SetPositionAndRotation(rootPos + rootRot * Vector3::Scale(pos[i], rootScale),
+                                      rootRot * frame[i] * restRot_[i]);
     }
 }
 
@@ -146,7 +148,8 @@ void Animator::RunIK() {
         goals_[g].rotation = e->rotation();
     }
     GameObject* go = gameObject();
-    std::vector<Component*> callees;
+    std::vector<Component*>& callees = callees_;
+    callees.clear();
     for (auto& c : go->components())
         if (c.get() != this && c->isActiveAndEnabled()) callees.push_back(c.get());
     for (auto& r : receivers_)

@@ -124,6 +124,7 @@ private:
     std::array<Goal, 4> goals_{};
     std::array<Vector3, 4> animated_{};
     std::vector<Ref<Component>> receivers_;
+    std::vector<Component*> callees_;  // kept between passes: no allocation per frame
 
     static constexpr int kBones = 15;
     std::array<Ref<Transform>*, kBones> Bones();

@@ -36,11 +36,22 @@ void BikeAnimation::Awake() {
     DisableRagdoll(true);
 }
 
-void BikeAnimation::DisableRagdoll(bool active) {
+void BikeAnimation::FindLimbs() {
     Transform* p = player.Get();
+    limbsOf_ = p;
+    limbBodies_.clear();
+    limbColliders_.clear();
     if (!p) return;
-    for (Rigidbody* rb : p->gameObject()->GetComponentsInChildren<Rigidbody>(true)) rb->SetKinematic(!active);
-    for (Collider* c : p->gameObject()->GetComponentsInChildren<Collider>(true)) c->SetEnabled(active);
+    for (Rigidbody* rb : p->gameObject()->GetComponentsInChildren<Rigidbody>(true)) limbBodies_.emplace_back(rb);
+    for (Collider* c : p->gameObject()->GetComponentsInChildren<Collider>(true)) limbColliders_.emplace_back(c);
+}
+
+void BikeAnimation::DisableRagdoll(bool active) {
+    if (player.Get() != limbsOf_ || !limbsOf_) FindLimbs();
+    for (auto& rb : limbBodies_)
+        if (rb) rb->SetKinematic(!active);
+    for (auto& c : limbColliders_)
+        if (c) c->SetEnabled(active);
 }
 
 Vector3 BikeAnimation::CrashRayDirection() const {
@@ -63,7 +74,8 @@ void BikeAnimation::Crash() {
     // The limbs were carried by the bike: they fly on with its speed instead of dropping dead.
     if (thrown && bikeBody) {
         const Vector3 v = bikeBody->velocity();
-        for (Rigidbody* rb : p->gameObject()->GetComponentsInChildren<Rigidbody>(true)) rb->SetVelocity(v);
+        for (auto& rb : limbBodies_)
+            if (rb) rb->SetVelocity(v);
     }
     if (Animator* a = RiderAnimator()) a->SetEnabled(false);
     if (bike) bike->crash = true;

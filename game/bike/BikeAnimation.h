@@ -5,9 +5,12 @@
 // After RestTime the rider is put back in the saddle and the bike is lifted upright. Sits in the
 // bike's own hierarchy: the crash ray ignores whatever shares this object's root.
 
+#include <vector>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Reflect.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bike/BikeControl.h"
 #include "game/bike/IKPointsClass.h"
@@ -69,6 +72,12 @@ public:
 private:
     Animator* RiderAnimator() const;
     void Crash();
+    void FindLimbs();
+
+    // The rider's bodies and colliders, found once: the switch runs every frame.
+    Transform* limbsOf_ = nullptr;
+    std::vector<Ref<Rigidbody>> limbBodies_;
+    std::vector<Ref<Collider>> limbColliders_;
 };
 
 }  // namespace sc
