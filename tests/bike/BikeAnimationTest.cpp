@@ -159,6 +159,10 @@ TEST_P(RiderWallTest, AWallHitThrowsTheRiderOffOnlyAboveFifty) {
     for (Rigidbody* rb : Limbs()) EXPECT_FALSE(rb->isKinematic) << rb->gameObject()->name;
     for (Collider* col : rider->player->gameObject()->GetComponentsInChildren<Collider>(true))
         EXPECT_TRUE(col->enabled()) << col->gameObject()->name;
+    // thrown off, the controller gets no parameters
+    const float lastSpeed = anim->GetFloat("speed");
+    Frames(10);
+    EXPECT_EQ(anim->GetFloat("speed"), lastSpeed);
     // thrown against the wall, lying by it, limbs still joined
     Seconds(2.0f);
     const Vector3 pelvis = anim->pelvis->position();
