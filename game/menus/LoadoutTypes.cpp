@@ -1,8 +1,22 @@
+#include "engine/core/GlobalRecords.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/level/LevelManager.h"
+#include "game/menus/BikeSelectionHandler.h"
+#include "game/menus/CharacterSelectionHandler.h"
+#include "game/menus/GunSelectionHandler.h"
 #include "game/menus/MenusTypes.h"
 
 namespace sc {
 
-void RegisterLoadoutTypes() {}
+void RegisterLoadoutTypes() {
+    TypeRegistry::Instance().Register<BikeSelectionHandler>("BikeSelectionHandler");
+    TypeRegistry::Instance().Register<CharacterSelectionHandler>("CharacterSelectionHandler");
+    TypeRegistry::Instance().Register<GunSelectionHandler>("GunSelectionHandler");
+    GlobalRecords::RegisterValue("BikeSelectionHandler.vehcileNumber", &BikeSelectionHandler::vehcileNumber);
+    GlobalRecords::RegisterValue("CharacterSelectionHandler.characterNumber",
+                                 &CharacterSelectionHandler::characterNumber);
+    // The level director shows the bike chosen here when its bikes are the player root's children.
+    LevelManager::ChosenBikeNumber = [] { return BikeSelectionHandler::vehcileNumber; };
+}
 
 }  // namespace sc

@@ -1,0 +1,65 @@
+#pragma once
+// BikeSelectionHandler: the bike screen "BikeSelection". Its bike number is class-wide: it
+// outlives the screen, and the level director reads it for the arrangement whose bikes are the
+// children of the player root. Select writes the session's bike and opens the character screen;
+// back returns to level selection.
+
+#include <cstdint>
+#include <vector>
+
+#include "game/menus/SelectionScreen.h"
+
+namespace sc {
+
+class BikeSelectionHandler : public SelectionScreen {
+public:
+    static constexpr const char* kScene = "BikeSelection";
+    static constexpr const char* kNextScene = "CharacterSelection";
+    static constexpr const char* kBackScene = "LevelSelect";
+
+    std::vector<Ref<GameObject>> guns;  // the bike models, one per bike, carousel order
+    // Number of the current bike, from 1; 1 before the screen first opens.
+    static inline std::int32_t vehcileNumber = 1;
+
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("guns", guns);
+        v.Field("specs", specs);
+        v.Field("pricesSprite", pricesSprite);
+        v.Field("prices", prices);
+        v.Field("buyButton", buyButton);
+        v.Field("totalEarning", totalEarning);
+        v.Field("price", price);
+        v.Field("activeObjectIdx", activeObjectIdx);
+        v.Field("leftButton", leftButton);
+        v.Field("RightButton", RightButton);
+        v.Field("itemPurechesed", itemPurechesed);
+        v.Field("lessCoins", lessCoins);
+        v.Field("btnSelect", btnSelect);
+        v.Operation("SetLock", &BikeSelectionHandler::SetLock);
+        v.Operation("SetSpecs", &BikeSelectionHandler::SetSpecs);
+        v.Operation("LeftFun", &BikeSelectionHandler::LeftFun);
+        v.Operation("RightFun", &BikeSelectionHandler::RightFun);
+        v.Operation("BuyButton", &BikeSelectionHandler::BuyButton);
+        v.Operation("btnBuyCoins", &BikeSelectionHandler::btnBuyCoins);
+        v.Operation("hideItemPurchesed", &BikeSelectionHandler::hideItemPurchesed);
+        v.Operation("SelectVehicle", &BikeSelectionHandler::SelectVehicle);
+        v.Operation("BackButton", &BikeSelectionHandler::BackButton);
+    }
+
+    // Shows the current bike's model and specification panel only.
+    void SetSpecs() { ShowOnly(); }
+    // The session's bike := the current one; on to the character screen.
+    void SelectVehicle() override;
+
+    std::vector<Ref<GameObject>>& Models() override { return guns; }
+    std::int32_t& Number() override { return vehcileNumber; }
+
+protected:
+    bool* OwnedFlag(GameData& data, std::size_t index) override;
+    void ShowCurrentModel() override { SetSpecs(); }
+    const char* BackScene() const override { return kBackScene; }
+    const char* ScreenName() const override { return "BikeSelectionHandler"; }
+};
+
+}  // namespace sc
