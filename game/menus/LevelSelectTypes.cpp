@@ -1,8 +1,14 @@
 #include "engine/core/TypeRegistry.h"
+#include "game/menus/LevelsHandler.h"
 #include "game/menus/MenusTypes.h"
+#include "game/menus/UnlockPanel.h"
 
 namespace sc {
 
-void RegisterLevelSelectTypes() {}
+void RegisterLevelSelectTypes() {
+    auto& r = TypeRegistry::Instance();
+    r.Register<LevelsHandler>("LevelsHandler");
+    r.Register<UnlockPanel>("UnlockPanel");
+}
 
 }  // namespace sc

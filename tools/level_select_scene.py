@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/LevelSelect.scene.json: the chapter choice, the level list of each chapter
+and the chapter unlock panel. The chapter panel (ModeSelect) is opaque and lies over both level
+lists, so the list a chapter button switches on only shows once the panel is hidden. Each chapter
+has its own LevelsHandler (under /Levels) holding exactly that chapter's buttons; the counts must
+stay those of the gameplay scene's level lists (tests/menus_levels checks them).
+
+    python3 tools/level_select_scene.py
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, 'content', 'scenes', 'LevelSelect.scene.json')
+
+CHAPTER_LEVELS = [8, 4]
+
+NAVY = '#0b1326ff'
+PANEL = '#16213dff'
+WHITE = '#ffffffff'
+GOLD = '#f2c14eff'
+MUTED = '#9fb0d0ff'
+POLICE_BLUE = '#1f6febff'
+POLICE_RED = '#d62839ff'
+GREEN = '#2e9e44ff'
+# Closed levels: a dark slate button, its label dimmed by the button's own disabled tint.
+OPEN_TINT = [1, 1, 1, 1]
+PRESSED_TINT = [0.8, 0.8, 0.8, 1]
+LOCKED_TINT = [0.28, 0.3, 0.36, 0.9]
+
+
+def rect(amin, amax, size, pos=(0, 0), pivot=(0.5, 0.5)):
+    return {'type': 'RectTransform', 'fields': {'anchorMin': list(amin), 'anchorMax': list(amax),
+                                                 'sizeDelta': list(size), 'anchoredPosition': list(pos),
+                                                 'pivot': list(pivot)}}
+
+
+def fill():
+    return rect((0, 0), (1, 1), (0, 0))
+
+
+def image(color, raycast=True):
+    f = {'color': color}
+    if not raycast:
+        f['raycastTarget'] = False
+    return {'type': 'Image', 'fields': f}
+
+
+def text(en, zh, size, color=WHITE, bold=False, align='MiddleCenter'):
+    comps = [{'type': 'Text', 'fields': {'text': en, 'fontSize': size, 'color': color, 'bold': bold,
+                                         'alignment': align}}]
+    if zh is not None:
+        comps.append({'type': 'LanguageTextComponent', 'fields': {'EnglishText': en, 'ChineseText': zh}})
+    return comps
+
+
+def label(name, en, zh, size, r, color=WHITE, bold=False, align='MiddleCenter'):
+    return {'name': name, 'components': [r] + text(en, zh, size, color, bold, align)}
+
+
+def call(ref, operation, component=None, arg=None):
+    target = {'ref': ref}
+    if component:
+        target['component'] = component
+    c = {'target': target, 'operation': operation}
+    if arg is not None:
+        c['arg'] = arg
+    return c
+
+
+def button(name, r, color, calls, children, interactable=True, tints=False):
+    f = {'onClick': calls}
+    if not interactable:
+        f['interactable'] = False
+    if tints:
+        f.update({'normalColor': OPEN_TINT, 'pressedColor': PRESSED_TINT, 'disabledColor': LOCKED_TINT})
+    return {'name': name, 'components': [r, image(color), {'type': 'Button', 'fields': f}], 'children': children}
+
+
+def back_button(calls):
+    return button('Back', rect((0, 1), (0, 1), (190, 70), (30, -22), (0, 1)), PANEL, calls,
+                  [label('Label', 'BACK', '返回', 30, fill(), bold=True)])
+
+
+def header(en, zh, sub_en, sub_zh):
+    return [
+        label('Title', en, zh, 60, rect((0, 1), (1, 1), (0, 90), (0, -12), (0.5, 1)), GOLD, bold=True),
+        label('Subtitle', sub_en, sub_zh, 26, rect((0, 1), (1, 1), (0, 40), (0, -100), (0.5, 1)), MUTED),
+    ]
+
+
+def level_list(chapter):
+    n = CHAPTER_LEVELS[chapter - 1]
+    handler = '/Levels/Chapter%d' % chapter
+    colour = POLICE_BLUE if chapter == 1 else POLICE_RED
+    per_row = 4
+    w, h, gap = 230, 190, 36
+    rows = (n + per_row - 1) // per_row
+    buttons = []
+    for i in range(n):
+        row, col = divmod(i, per_row)
+        in_row = min(per_row, n - row * per_row)
+        x = (col - (in_row - 1) / 2) * (w + gap)
+        y = ((rows - 1) / 2 - row) * (h + gap) - 40
+        number = i + 1
+        buttons.append(button(
+            'Level%d' % number, rect((0.5, 0.5), (0.5, 0.5), (w, h), (x, y)), colour,
+            [call(handler, 'PlayLevel', 'LevelsHandler', number)],
+            [label('Number', str(number), None, 84, rect((0, 0), (1, 1), (0, -50), (0, 18)), WHITE, bold=True),
+             label('Caption', 'LEVEL', '关卡', 26, rect((0, 0), (1, 0), (0, 44), (0, 12), (0.5, 0)), WHITE, bold=True)],
+            interactable=False, tints=True))
+    return {
+        'name': 'Chapter%dLevels' % chapter,
+        'active': chapter == 1,
+        'components': [fill()],
+        'children': header('CHAPTER %d' % chapter, '第%s章' % '一二'[chapter - 1],
+                           'CHOOSE A LEVEL · LOCKED LEVELS OPEN AS YOU WIN',
+                           '选择关卡 · 胜利后解锁下一关') + [
+            {'name': 'Grid', 'components': [fill()], 'children': buttons},
+            back_button([call(handler, 'BackLevelBtn', 'LevelsHandler'),
+                         call('/Canvas/ModeSelect', 'SetActive', arg=True)]),
+        ],
+    }
+
+
+def chapter_card(chapter, en_sub, zh_sub, calls):
+    colour = POLICE_BLUE if chapter == 1 else POLICE_RED
+    x = -270 if chapter == 1 else 270
+    n = CHAPTER_LEVELS[chapter - 1]
+    return button('Chapter%d' % chapter, rect((0.5, 0.5), (0.5, 0.5), (460, 330), (x, -40)), colour, calls, [
+        label('Name', 'CHAPTER %d' % chapter, '第%s章' % '一二'[chapter - 1], 58,
+              rect((0, 1), (1, 1), (0, 80), (0, -40), (0.5, 1)), WHITE, bold=True),
+        label('About', en_sub, zh_sub, 28, rect((0, 0.5), (1, 0.5), (-40, 80), (0, -10)), WHITE),
+        label('Levels', '%d LEVELS' % n, '%d个关卡' % n, 30, rect((0, 0), (1, 0), (0, 50), (0, 26), (0.5, 0)),
+              GOLD, bold=True),
+    ])
+
+
+def mode_select():
+    c1 = '/Canvas/Chapter1Levels'
+    c2 = '/Canvas/Chapter2Levels'
+    return {
+        'name': 'ModeSelect',
+        'components': [fill(), image(NAVY)],
+        'children': header('SELECT CHAPTER', '选择章节', 'THE CITY NEEDS YOU, OFFICER', '城市需要你，警官') + [
+            {'name': 'LightBar', 'components': [rect((0.5, 1), (0.5, 1), (520, 8), (0, -146))], 'children': [
+                {'name': 'Red', 'components': [rect((0, 0), (0.5, 1), (0, 0)), image(POLICE_RED, False)]},
+                {'name': 'Blue', 'components': [rect((0.5, 0), (1, 1), (0, 0)), image(POLICE_BLUE, False)]},
+            ]},
+            chapter_card(1, 'Chase the gangster cars\nthrough the streets', '在街头追捕黑帮车辆', [
+                call(c2, 'SetActive', arg=False),
+                call(c1, 'SetActive', arg=True),
+                call('/Levels/Chapter1', 'ModeSelection', 'LevelsHandler', True),
+                call('/Canvas/ModeSelect', 'SetActive', arg=False),
+            ]),
+            chapter_card(2, 'Bring down the gang\'s\nhelicopters', '击落黑帮的直升机', [
+                call(c1, 'SetActive', arg=False),
+                call(c2, 'SetActive', arg=True),
+                call('/Levels/Chapter2', 'ModeSelection', 'LevelsHandler', False),
+            ]),
+            label('Hint', 'Clear every level of Chapter 1 to open Chapter 2, or watch a video',
+                  '通关第一章的全部关卡即可开启第二章，或观看视频解锁', 24,
+                  rect((0, 0), (1, 0), (0, 50), (0, 40), (0.5, 0)), MUTED),
+            back_button([call('/Levels/Chapter1', 'BackBtn', 'LevelsHandler')]),
+        ],
+    }
+
+
+def unlock_panel():
+    return {
+        'name': 'UnlockPanel',
+        'active': False,
+        'components': [{'type': 'Canvas', 'fields': {'sortingOrder': 5}}, {'type': 'RectTransform'},
+                       {'type': 'UnlockPanel'}],
+        'children': [
+            {'name': 'Shade', 'components': [fill(), image('#000000b8')]},
+            {'name': 'Panel', 'components': [rect((0.5, 0.5), (0.5, 0.5), (700, 430)), image(PANEL)], 'children': [
+                {'name': 'Stripe', 'components': [rect((0, 1), (1, 1), (0, 10), (0, 0), (0.5, 1)),
+                                                   image(POLICE_RED, False)]},
+                label('Title', 'CHAPTER 2 IS LOCKED', '第二章未解锁', 46,
+                      rect((0, 1), (1, 1), (0, 70), (0, -34), (0.5, 1)), GOLD, bold=True),
+                label('Message', 'Watch a video to the end to open Chapter 2 now.\n'
+                      'Clearing every level of Chapter 1 opens it too.',
+                      '完整观看视频即可立即开启第二章。\n通关第一章的全部关卡也能开启。', 28,
+                      rect((0, 0.5), (1, 0.5), (-60, 120), (0, 20))),
+                button('Watch', rect((0.5, 0), (0.5, 0), (360, 84), (0, 40), (0.5, 0)), GREEN,
+                       [call('/Canvas/UnlockPanel', 'btnUnlockChapters', 'UnlockPanel')],
+                       [label('Label', 'WATCH VIDEO', '观看视频', 36, fill(), bold=True)]),
+                button('Close', rect((1, 1), (1, 1), (64, 64), (-14, -20), (1, 1)), '#2a3658ff',
+                       [call('/Canvas/UnlockPanel', 'HidePanel', 'UnlockPanel')],
+                       [label('Label', 'X', None, 34, fill(), bold=True)]),
+            ]},
+        ],
+    }
+
+
+def handler(chapter):
+    n = CHAPTER_LEVELS[chapter - 1]
+    grid = '/Canvas/Chapter%dLevels/Grid/Level' % chapter
+    return {'name': 'Chapter%d' % chapter, 'components': [{'type': 'LevelsHandler', 'fields': {
+        'ModeSelect': {'ref': '/Canvas/ModeSelect'},
+        'Locked': True,
+        'LevelButtons': [{'ref': grid + str(i + 1), 'component': 'Button'} for i in range(n)],
+        'unlockPanel': {'ref': '/Canvas/UnlockPanel', 'component': 'UnlockPanel'},
+    }}]}
+
+
+def scene():
+    return {'scene': 'LevelSelect', 'objects': [
+        {'name': 'Camera', 'tag': 'MainCamera', 'position': [0, 1, -10],
+         'components': [{'type': 'Camera', 'fields': {'backgroundColor': '#0b1326ff'}}, {'type': 'AudioListener'}]},
+        {'name': 'Levels', 'children': [handler(1), handler(2)]},
+        {'name': 'Canvas', 'components': [{'type': 'Canvas'}, {'type': 'RectTransform'}], 'children': [
+            {'name': 'Background', 'components': [fill(), image(NAVY, False)]},
+            level_list(1),
+            level_list(2),
+            mode_select(),
+            unlock_panel(),
+        ]},
+    ]}
+
+
+def main():
+    with open(OUT, 'w', encoding='utf-8') as f:
+        json.dump(scene(), f, ensure_ascii=False, indent=1)
+        f.write('\n')
+    print('wrote', os.path.relpath(OUT, ROOT))
+
+
+if __name__ == '__main__':
+    main()
