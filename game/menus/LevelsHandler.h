@@ -20,8 +20,8 @@ public:
     static constexpr const char* kNextScene = "BikeSelection";
     static constexpr const char* kBackScene = "MainMenu";
 
-    Ref<GameObject> ModeSelect;          // the chapter-choice panel
-    bool Locked = true;                  // false: every level button can be pressed
+    Ref<GameObject> ModeSelect;             // the chapter-choice panel
+    bool Locked = true;                     // false: every level button can be pressed
     std::vector<Ref<Button>> LevelButtons;  // position i is level number i + 1
     std::shared_ptr<AsyncOperation> async;  // the pending load of the bike screen
     Ref<UnlockPanel> unlockPanel;
