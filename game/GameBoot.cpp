@@ -12,12 +12,15 @@
 #include "engine/platform/PlatformLog.h"
 #include "engine/ui/UiTypes.h"
 #include "game/bike/BikeTypes.h"
+#include "game/combat/CombatTypes.h"
 #include "game/host/HostTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/menus/MenusTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/state/StateTypes.h"
 #include "kits/fade/FadeTypes.h"
+#include "kits/minimap/MinimapTypes.h"
+#include "kits/shooter/ShooterTypes.h"
 
 namespace sc {
 namespace {
@@ -40,11 +43,14 @@ void GameBoot::RegisterAllTypes() {
     RegisterAnimTypes();
     RegisterPhysicsTypes();
     RegisterFadeTypes();
+    RegisterShooterTypes();
+    RegisterMinimapTypes();
     RegisterStateTypes();
     RegisterServicesTypes();
     RegisterHostTypes();
     RegisterBikeTypes();
     RegisterLevelTypes();
+    RegisterCombatTypes();
     RegisterMenusTypes();
 }
 

@@ -1,0 +1,121 @@
+#include "game/combat/BikeDrop.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Log.h"
+#include "game/level/LevelManager.h"
+#include "game/state/GameManager.h"
+#include "kits/fade/ScreenFade.h"
+
+namespace sc {
+namespace {
+void Show(const Ref<GameObject>& g, bool on) {
+    if (GameObject* o = g.Get()) o->SetActive(on);
+}
+}  // namespace
+
+GameObject* BikeDrop::Rider() const {
+    const int i = GameManager::Instance()->CurrentChracter - 1;
+    if (i < 0 || i >= static_cast<int>(BikeRider.size())) {
+        // A character without a model on this bike: ride without one rather than index past the list.
+        Log::Warning("BikeDrop: no rider model for character " + std::to_string(i + 1) + " on " +
+                     gameObject()->name);
+        return nullptr;
+    }
+    return BikeRider[static_cast<size_t>(i)].Get();
+}
+
+void BikeDrop::SetListener(bool on) {
+    if (GameObject* cam = BikeCamera.Get())
+        if (AudioListener* l = cam->GetComponent<AudioListener>()) l->SetEnabled(on);
+}
+
+void BikeDrop::Start() {
+    SetListener(false);
+    if (!getOutPosition) {
+        GameObject* marker = GameObject::Create(kGetOutName, gameObject()->scene());
+        marker->transform()->SetParent(transform(), false);
+        marker->transform()->SetLocalPosition({3, 2, -3});
+        marker->transform()->SetLocalRotation(Quaternion::identity());
+        getOutPosition = marker->transform();
+    }
+    Show(VehcileControls, false);
+}
+
+// ---- getting on
+
+Sequence BikeDrop::Act(GameObject* root) {
+    player = root;
+    if (opened || temp) co_return;  // riding, or just mounted
+    GetIn();
+    opened = true;
+    temp = true;
+    co_await Wait(waitTime);
+    temp = false;
+}
+
+void BikeDrop::GetIn() {
+    ScreenFade* fade = ScreenFade::Instance();
+    fade->QueueCover(0.2f);
+    fade->QueueStart(this, [this] { return In(); }, "In");
+    fade->QueueUncover(0.3f);
+    Log::Info("show");
+}
+
+Sequence BikeDrop::In() {
+    co_await Wait(0.3f);
+    if (GameObject* r = Rider()) r->SetActive(true);
+    Show(BikeCamera, true);
+    Show(VehcileControls, true);
+    Show(HumanControls, false);
+    if (MiniMap* m = map.Get()) m->SetTarget(gameObject());
+    if (GameObject* p = player.Get()) {
+        p->transform()->SetParent(transform(), true);
+        p->SetActive(false);
+    }
+    SetListener(true);
+}
+
+// ---- getting off
+
+void BikeDrop::BikeExitbtn() {
+    if (LevelManager* lm = LevelManager::Instance()) lm->IsEqipedMode = true;
+    GetOut();
+    temp = false;
+    opened = false;
+}
+
+void BikeDrop::GetOut() {
+    ScreenFade* fade = ScreenFade::Instance();
+    fade->QueueCover(0.2f);
+    fade->QueueStart(this, [this] { return Out(); }, "Out");
+    fade->QueueUncover(5.0f);
+}
+
+Sequence BikeDrop::Out() {
+    co_await Wait(0.3f);
+    Show(VehcileControls, false);
+    Show(HumanControls, true);
+    GameObject* p = player.Get();
+    Transform* body = p ? p->transform()->Find(kBodyName) : nullptr;
+    if (MiniMap* m = map.Get()) m->SetTarget(body ? body->gameObject() : nullptr);
+    Show(BikeCamera, false);
+    if (p) {
+        p->transform()->SetParent(nullptr, true);
+        if (body) {
+            if (Transform* out = getOutPosition.Get()) body->SetPosition(out->position());
+            body->SetEulerAngles(transform()->eulerAngles());
+        }
+        p->SetActive(true);
+    }
+    co_await Wait(0.5f);
+    Show(HumanControls, true);
+    SetListener(false);
+    if (GameObject* r = Rider()) r->SetActive(false);
+    Show(bikeenter, false);
+    // A mount pressed during this dismount waits behind it in the fade queue: the bike stays
+    // for it, or the officer would be left on foot with a bike that counts as ridden.
+    if (opened) co_return;
+    gameObject()->SetActive(false);
+}
+
+}  // namespace sc

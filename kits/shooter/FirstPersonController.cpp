@@ -1,0 +1,65 @@
+#include "kits/shooter/FirstPersonController.h"
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace sc {
+
+void FirstPersonController::OnEnable() {
+    // Whoever placed the body last (a dismount, the content) sets the heading.
+    yaw_ = transform()->eulerAngles().y;
+    Carry();
+}
+
+void FirstPersonController::OnDisable() {
+    // A button released while the body was away must not keep it walking.
+    screenForward_ = screenStrafe_ = screenTurn_ = 0;
+}
+
+void FirstPersonController::Carry() {
+    Transform* t = transform();
+    const Quaternion heading = Quaternion::Euler({0, yaw_, 0});
+    Transform* parent = carryParent ? t->parent() : nullptr;
+    if (parent) {
+        const Vector3 at = t->position();
+        parent->SetPositionAndRotation(at, heading);
+        t->SetLocalPosition(Vector3::zero());
+        t->SetLocalRotation(Quaternion::identity());
+    } else {
+        t->SetRotation(heading);
+    }
+}
+
+void FirstPersonController::FixedUpdate() {
+    // Carry keeps the body's heading in yaw_; a new one means someone placed the body (a dismount).
+    yaw_ = transform()->eulerAngles().y;
+    const float dt = Time::fixedDeltaTime();
+    float turn = screenTurn_;
+    if (Input::GetKey("q")) turn = Stronger(turn, -1);
+    if (Input::GetKey("e")) turn = Stronger(turn, 1);
+    yaw_ += Clamp(turn) * turnSpeed * dt;
+    Carry();
+
+    const Vector3 foot = transform()->position();
+    RaycastHit hit;
+    grounded = Physics::Raycast(foot + Vector3::up() * 0.9f, Vector3::down(), hit, groundProbe,
+                                Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore) &&
+               hit.rigidbody() != gameObject()->GetComponent<Rigidbody>();
+
+    Rigidbody* body = gameObject()->GetComponent<Rigidbody>();
+    if (!body) return;
+    const float forward = Clamp(Stronger(screenForward_, Input::GetAxis("Vertical")));
+    const float strafe = Clamp(Stronger(screenStrafe_, Input::GetAxis("Horizontal")));
+    Vector3 move = Quaternion::Euler({0, yaw_, 0}) * Vector3(strafe, 0, forward);
+    if (move.sqrMagnitude() > 1) move = move.normalized();
+    Vector3 v = body->velocity();
+    v.x = move.x * walkSpeed;
+    v.z = move.z * walkSpeed;
+    if (grounded && Input::GetButtonDown("Jump")) v.y = jumpSpeed;
+    body->SetVelocity(v);
+    if (Transform* e = eyes.Get()) e->SetRotation(Quaternion::Euler({0, yaw_, 0}));
+}
+
+}  // namespace sc

@@ -1,0 +1,65 @@
+// FirstPersonController: the officer's body on foot. It sits on an object with a Rigidbody
+// (rotation frozen) and a capsule whose foot is the object's origin; its camera and audio
+// listener are children of that object.
+//
+// - Walks with the "Vertical" axis (forward, back) and strafes with "Horizontal"; turns with the
+//   keys "q" and "e". The on-screen controls feed the same three values through Forward, Strafe
+//   and Turn (press sends -1 or 1, release 0); the larger of screen and keyboard wins.
+// - Only the horizontal velocity is set; gravity keeps the body on the ground. A ray from the
+//   capsule's middle tells `grounded`; "Jump" lifts it only from the ground.
+// - carryParent: the parent object travels with the body (yaw included) and the body stays at
+//   its parent's origin, so whatever else hangs under the parent (a trigger, a marker) goes
+//   where the officer goes, and the parent's pose is the officer's.
+#pragma once
+
+#include "engine/core/Reflect.h"
+
+namespace sc {
+
+class Rigidbody;
+
+class FirstPersonController : public Component {
+public:
+    float walkSpeed = 4.0f;    // m/s
+    float turnSpeed = 120.0f;  // degrees per second
+    float jumpSpeed = 4.5f;    // m/s upwards
+    float groundProbe = 1.1f;  // ray length from 0.9 m above the foot
+    bool carryParent = true;
+    Ref<Transform> eyes;       // the camera; kept level with the body
+    bool grounded = false;
+
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("walkSpeed", walkSpeed);
+        v.Field("turnSpeed", turnSpeed);
+        v.Field("jumpSpeed", jumpSpeed);
+        v.Field("groundProbe", groundProbe);
+        v.Field("carryParent", carryParent);
+        v.Field("eyes", eyes);
+        v.Operation("Forward", &FirstPersonController::Forward);
+        v.Operation("Strafe", &FirstPersonController::Strafe);
+        v.Operation("Turn", &FirstPersonController::Turn);
+    }
+
+    // On-screen controls: -1 … 1, 0 on release.
+    void Forward(float amount) { screenForward_ = Clamp(amount); }
+    void Strafe(float amount) { screenStrafe_ = Clamp(amount); }
+    void Turn(float amount) { screenTurn_ = Clamp(amount); }
+
+    // Heading of the body, degrees about world up.
+    float yaw() const { return yaw_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+
+private:
+    static float Clamp(float v) { return v < -1 ? -1 : (v > 1 ? 1 : v); }
+    static float Stronger(float a, float b) { return (a < 0 ? -a : a) >= (b < 0 ? -b : b) ? a : b; }
+    void Carry();
+
+    float screenForward_ = 0, screenStrafe_ = 0, screenTurn_ = 0;
+    float yaw_ = 0;
+};
+
+}  // namespace sc
