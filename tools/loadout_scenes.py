@@ -1,0 +1,518 @@
+#!/usr/bin/env python3
+"""Writes the three loadout screens between level selection and play:
+content/scenes/BikeSelection.scene.json, CharacterSelection.scene.json and GunSelection.scene.json.
+
+Each is a showroom (podium, backdrop, camera) with one model per item, of which the screen shows
+one, and a canvas: back, title, coins with a reward-video button, carousel arrows, the item's
+specification panel, the price tag and buy button of a locked item or the select button of an
+owned one, and the bought / not-enough-coins panels. The gun screen adds the loading overlay.
+
+The bike models are the gameplay scene's bikes: the police bike prefab's visible parts (without
+its rider) in the liveries the gameplay scene gives Bike1, Bike2 and Bike3, so bike number n on
+this screen is the bike the level director keeps for GameManager.CurrentBike = n. Run again after
+changing the prefab or those liveries. Prices must have a picture (tools/price_tags.sh).
+
+    python3 tools/loadout_scenes.py
+"""
+import copy
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CONTENT = os.path.join(ROOT, 'content')
+
+NAVY = '#0b1326ff'
+PANEL = '#16213dff'
+PANEL_DARK = '#0e1730e6'
+WHITE = '#ffffffff'
+GOLD = '#f2c14eff'
+MUTED = '#9fb0d0ff'
+POLICE_BLUE = '#1f6febff'
+POLICE_RED = '#d62839ff'
+GREEN = '#2e9e44ff'
+BAR_BACK = '#26314fff'
+
+BIKES = [
+    # name, Chinese name, tagline, Chinese tagline, price
+    ('PATROL', '巡逻摩托', 'City patrol unit in the standard livery', '标准涂装的城市巡逻车', 0),
+    ('NIGHT HAWK', '夜鹰', 'Night unit in black and gold', '黑金涂装的夜间巡逻车', 3000),
+    ('RED ARROW', '红箭', 'Pursuit unit in white and red', '红白涂装的追击摩托', 6000),
+]
+# Every bike of the gameplay scene runs the same police engine: the bars say so.
+BIKE_STATS = [('POWER', '动力', 0.7), ('BOOST', '加速', 0.8), ('BRAKES', '刹车', 0.75)]
+
+CHARACTERS = [
+    ('PATROL OFFICER', '巡警', 'Takes full damage from gunfire', '受到全部枪伤', 0, 0.25,
+     100, {'jacket': '#3056b8ff', 'legs': '#3056b8ff', 'vest': '#d8e030ff', 'helmet': '#f0f0f0ff',
+      'stripe': '#3056b8ff', 'boots': '#101010ff'}),
+    ('TRAFFIC OFFICER', '交警', 'Takes a third less damage', '所受枪伤减少三分之一', 3000, 0.6,
+     67, {'jacket': '#e8e8f0ff', 'legs': '#1b2a4aff', 'vest': '#b8f020ff', 'helmet': '#f8f8f8ff',
+      'stripe': '#d62839ff', 'boots': '#101010ff'}),
+    ('SWAT OFFICER', '特警', 'Gunfire does not hurt him', '枪弹伤不了他', 8000, 1.0,
+     0, {'jacket': '#1a1c22ff', 'legs': '#1a1c22ff', 'vest': '#3a3e48ff', 'helmet': '#202228ff',
+      'stripe': '#3a3e48ff', 'boots': '#0a0a0aff'}),
+]
+
+GUNS = [
+    # name, Chinese, tagline, Chinese tagline, price, ammo, damage, fire rate
+    ('PISTOL', '手枪', 'Standard issue sidearm', '标准配发的手枪', 0, 120, 0.3, 0.45),
+    ('SMG', '冲锋枪', 'Fast fire for close chases', '近距离追击的速射武器', 1500, 90, 0.4, 0.95),
+    ('SHOTGUN', '霰弹枪', 'Stops a gangster at close range', '近距离一枪制敌', 3000, 60, 0.9, 0.25),
+    ('ASSAULT RIFLE', '突击步枪', 'Accurate at every range', '各种距离都很精准', 5000, 150, 0.65, 0.8),
+    ('SNIPER RIFLE', '狙击步枪', 'Takes out a gunner from afar', '远距离击倒枪手', 8000, 30, 1.0, 0.15),
+]
+
+
+# ---- scene helpers -------------------------------------------------------------------------
+
+def r3(v):
+    return [round(x, 4) for x in v]
+
+
+def rect(amin, amax, size, pos=(0, 0), pivot=(0.5, 0.5)):
+    return {'type': 'RectTransform', 'fields': {'anchorMin': list(amin), 'anchorMax': list(amax),
+                                                 'sizeDelta': list(size), 'anchoredPosition': list(pos),
+                                                 'pivot': list(pivot)}}
+
+
+def fill():
+    return rect((0, 0), (1, 1), (0, 0))
+
+
+def image(color, raycast=True, sprite=None, preserve=False):
+    f = {'color': color}
+    if sprite:
+        f['sprite'] = sprite
+    if preserve:
+        f['preserveAspect'] = True
+    if not raycast:
+        f['raycastTarget'] = False
+    return {'type': 'Image', 'fields': f}
+
+
+def text(en, zh, size, color=WHITE, bold=False, align='MiddleCenter', wrap=False):
+    f = {'text': en, 'fontSize': size, 'color': color, 'bold': bold, 'alignment': align}
+    if wrap:
+        f['wrap'] = True
+    comps = [{'type': 'Text', 'fields': f}]
+    if zh is not None:
+        comps.append({'type': 'LanguageTextComponent', 'fields': {'EnglishText': en, 'ChineseText': zh}})
+    return comps
+
+
+def label(name, en, zh, size, r, color=WHITE, bold=False, align='MiddleCenter', wrap=False):
+    return {'name': name, 'components': [r] + text(en, zh, size, color, bold, align, wrap)}
+
+
+def call(ref, operation, component=None, arg=None):
+    target = {'ref': ref}
+    if component:
+        target['component'] = component
+    c = {'target': target, 'operation': operation}
+    if arg is not None:
+        c['arg'] = arg
+    return c
+
+
+def button(name, r, color, calls, children, active=True):
+    o = {'name': name, 'components': [r, image(color), {'type': 'Button', 'fields': {'onClick': calls}}],
+         'children': children}
+    if not active:
+        o['active'] = False
+    return o
+
+
+def mesh(name, prim, color, pos=None, scale=None, rot=None, unlit=False, children=None):
+    o = {'name': name}
+    if pos is not None:
+        o['position'] = r3(pos)
+    if rot is not None:
+        o['rotation'] = r3(rot)
+    if scale is not None:
+        o['scale'] = r3(scale)
+    f = {'primitive': prim, 'color': color}
+    if unlit:
+        f['unlit'] = True
+    o['components'] = [{'type': 'MeshRenderer', 'fields': f}]
+    if children:
+        o['children'] = children
+    return o
+
+
+def group(name, children, pos=None, rot=None, active=None, scale=None):
+    o = {'name': name}
+    if active is not None:
+        o['active'] = active
+    if pos is not None:
+        o['position'] = r3(pos)
+    if rot is not None:
+        o['rotation'] = r3(rot)
+    if scale is not None:
+        o['scale'] = r3(scale)
+    o['children'] = children
+    return o
+
+
+# ---- the showroom ---------------------------------------------------------------------------
+
+def showroom(camera_pos, camera_rot, accent):
+    return [
+        {'name': 'Camera', 'tag': 'MainCamera', 'position': r3(camera_pos), 'rotation': r3(camera_rot),
+         'components': [{'type': 'Camera', 'fields': {'backgroundColor': '#0b1326ff', 'fieldOfView': 40,
+                                                      'farClipPlane': 120}},
+                        {'type': 'AudioListener'}]},
+        {'name': 'Sun', 'rotation': [38, -35, 0],
+         'components': [{'type': 'Light', 'fields': {'type': 'Directional', 'intensity': 1.15}}]},
+        group('Showroom', [
+            mesh('Floor', 'Plane', '#141b2cff', pos=(0, 0, 4), scale=(4, 1, 3)),
+            mesh('Wall', 'Box', '#101829ff', pos=(0, 4, 9), scale=(40, 8, 0.2)),
+            mesh('StripeRed', 'Box', POLICE_RED, pos=(-6, 3.2, 8.85), scale=(12, 0.12, 0.05), unlit=True),
+            mesh('StripeBlue', 'Box', POLICE_BLUE, pos=(6, 3.2, 8.85), scale=(12, 0.12, 0.05), unlit=True),
+            mesh('Rim', 'Cylinder', accent, pos=(0, 0.04, 0), scale=(3.1, 0.04, 3.1), unlit=True),
+            mesh('Podium', 'Cylinder', '#2a3658ff', pos=(0, 0.06, 0), scale=(3.0, 0.06, 3.0)),
+        ]),
+    ]
+
+
+# ---- the bike models, from the police bike prefab and the gameplay scene's liveries ---------
+
+VISIBLE_SKIP = {'Rider', 'Sounds', 'CameraViews', 'WheelDust', 'EventPoint', 'BodyCollider'}
+
+
+def visible_copy(node):
+    """The node's shape only: transforms and mesh renderers, no bodies, lights or sounds."""
+    if node.get('name') in VISIBLE_SKIP:
+        return None
+    out = {'name': node['name']}
+    for k in ('position', 'rotation', 'scale'):
+        if k in node:
+            out[k] = node[k]
+    comps = [copy.deepcopy(c) for c in node.get('components', []) if c['type'] == 'MeshRenderer']
+    if comps:
+        out['components'] = comps
+    kids = [k for k in (visible_copy(c) for c in node.get('children', [])) if k]
+    if kids:
+        out['children'] = kids
+    if not comps and not kids:
+        return None
+    return out
+
+
+def apply_overrides(model, overrides):
+    for path, comps in (overrides or {}).items():
+        node = model
+        for part in path.split('/')[1:]:
+            node = next(c for c in node.get('children', []) if c['name'] == part)
+        for ctype, fields in comps.items():
+            comp = next(c for c in node['components'] if c['type'] == ctype)
+            comp['fields'].update(fields)
+
+
+def bike_models():
+    prefab = json.load(open(os.path.join(CONTENT, 'prefabs', 'police_bike.prefab.json')))
+    gameplay = json.load(open(os.path.join(CONTENT, 'scenes', 'GamePlay.scene.json')))
+    bikes = next(o for o in gameplay['objects'] if o['name'] == 'Bikes')['children']
+    body = visible_copy(prefab['root'])
+    # The wheels' lowest point sits on the podium top.
+    tyre = 0.3
+    axle = next(c for c in prefab['root']['children'] if c['name'] == 'AxleFront')['position'][1]
+    scale = 1.35
+    models = []
+    for i, b in enumerate(bikes[:len(BIKES)]):
+        m = copy.deepcopy(body)
+        apply_overrides(m, b.get('overrides'))
+        m['name'] = 'Bike%d' % (i + 1)
+        m['position'] = r3((0, 0.12 + (tyre - axle) * scale, 0))
+        m['rotation'] = [0, -62, 0]
+        m['scale'] = [scale, scale, scale]
+        m['active'] = i == 0
+        models.append(m)
+    return models
+
+
+# ---- the officers, standing --------------------------------------------------------------------
+
+def officer(name, c, active):
+    skin = '#d8a07aff'
+    parts = [
+        mesh('BootL', 'Box', c['boots'], pos=(-0.12, 0.07, 0.03), scale=(0.13, 0.14, 0.28)),
+        mesh('BootR', 'Box', c['boots'], pos=(0.12, 0.07, 0.03), scale=(0.13, 0.14, 0.28)),
+        mesh('LegL', 'Capsule', c['legs'], pos=(-0.12, 0.52, 0), scale=(0.16, 0.4, 0.16)),
+        mesh('LegR', 'Capsule', c['legs'], pos=(0.12, 0.52, 0), scale=(0.16, 0.4, 0.16)),
+        mesh('Hips', 'Box', c['legs'], pos=(0, 0.92, 0), scale=(0.36, 0.2, 0.22)),
+        mesh('Belt', 'Box', '#141414ff', pos=(0, 1.0, 0), scale=(0.37, 0.06, 0.23)),
+        mesh('Jacket', 'Box', c['jacket'], pos=(0, 1.27, 0), scale=(0.42, 0.52, 0.24)),
+        mesh('Vest', 'Box', c['vest'], pos=(0, 1.29, 0), scale=(0.43, 0.36, 0.25)),
+        mesh('Badge', 'Box', '#e0c040ff', pos=(0.11, 1.4, -0.13), scale=(0.06, 0.07, 0.01)),
+        mesh('ArmL', 'Capsule', c['jacket'], pos=(-0.28, 1.22, 0), scale=(0.12, 0.3, 0.12), rot=(0, 0, -6)),
+        mesh('ArmR', 'Capsule', c['jacket'], pos=(0.28, 1.22, 0), scale=(0.12, 0.3, 0.12), rot=(0, 0, 6)),
+        mesh('GloveL', 'Box', '#141414ff', pos=(-0.31, 0.9, 0), scale=(0.09, 0.1, 0.1)),
+        mesh('GloveR', 'Box', '#141414ff', pos=(0.31, 0.9, 0), scale=(0.09, 0.1, 0.1)),
+        mesh('Neck', 'Cylinder', skin, pos=(0, 1.57, 0), scale=(0.11, 0.04, 0.11)),
+        mesh('Face', 'Sphere', skin, pos=(0, 1.7, -0.02), scale=(0.22, 0.24, 0.22)),
+        mesh('Helmet', 'Sphere', c['helmet'], pos=(0, 1.76, 0.01), scale=(0.29, 0.27, 0.31)),
+        mesh('Visor', 'Box', '#141414ff', pos=(0, 1.72, -0.13), scale=(0.22, 0.08, 0.05)),
+        mesh('Stripe', 'Box', c['stripe'], pos=(0, 1.895, 0.01), scale=(0.05, 0.03, 0.3)),
+    ]
+    return group(name, parts, pos=(0, 0.12, 0), rot=(0, 20, 0), active=active, scale=(1.05, 1.05, 1.05))
+
+
+# ---- the guns, lying sideways over the podium -------------------------------------------------
+
+METAL = '#5a606cff'
+DARK = '#30343cff'
+WOOD = '#6b4426ff'
+
+
+def gun(name, kind, active):
+    p = []
+    if kind == 0:  # pistol
+        p = [mesh('Slide', 'Box', METAL, pos=(0, 0.06, 0.05), scale=(0.05, 0.06, 0.3)),
+             mesh('Grip', 'Box', DARK, pos=(0, -0.07, -0.06), scale=(0.045, 0.2, 0.08), rot=(-12, 0, 0)),
+             mesh('Guard', 'Box', DARK, pos=(0, -0.01, 0.03), scale=(0.02, 0.05, 0.09))]
+        scale = 3.2
+    elif kind == 1:  # SMG
+        p = [mesh('Body', 'Box', METAL, pos=(0, 0.04, 0.0), scale=(0.06, 0.1, 0.42)),
+             mesh('Barrel', 'Cylinder', DARK, pos=(0, 0.06, 0.3), scale=(0.03, 0.1, 0.03), rot=(90, 0, 0)),
+             mesh('Magazine', 'Box', DARK, pos=(0, -0.13, 0.08), scale=(0.04, 0.24, 0.06)),
+             mesh('Grip', 'Box', DARK, pos=(0, -0.1, -0.1), scale=(0.045, 0.16, 0.06), rot=(-12, 0, 0)),
+             mesh('Stock', 'Box', DARK, pos=(0, 0.03, -0.32), scale=(0.03, 0.06, 0.22))]
+        scale = 2.4
+    elif kind == 2:  # shotgun
+        p = [mesh('Barrel', 'Cylinder', METAL, pos=(0, 0.06, 0.32), scale=(0.045, 0.38, 0.045), rot=(90, 0, 0)),
+             mesh('Pump', 'Box', WOOD, pos=(0, 0.0, 0.3), scale=(0.06, 0.06, 0.22)),
+             mesh('Receiver', 'Box', METAL, pos=(0, 0.04, -0.12), scale=(0.06, 0.11, 0.24)),
+             mesh('Grip', 'Box', WOOD, pos=(0, -0.06, -0.3), scale=(0.05, 0.12, 0.12), rot=(-25, 0, 0)),
+             mesh('Stock', 'Box', WOOD, pos=(0, -0.02, -0.52), scale=(0.06, 0.13, 0.34), rot=(-6, 0, 0))]
+        scale = 1.55
+    elif kind == 3:  # assault rifle
+        p = [mesh('Body', 'Box', METAL, pos=(0, 0.04, 0.0), scale=(0.06, 0.11, 0.5)),
+             mesh('Barrel', 'Cylinder', DARK, pos=(0, 0.06, 0.42), scale=(0.03, 0.18, 0.03), rot=(90, 0, 0)),
+             mesh('Handguard', 'Box', DARK, pos=(0, 0.05, 0.3), scale=(0.07, 0.08, 0.2)),
+             mesh('Magazine', 'Box', DARK, pos=(0, -0.13, 0.1), scale=(0.045, 0.22, 0.08), rot=(12, 0, 0)),
+             mesh('Grip', 'Box', DARK, pos=(0, -0.1, -0.12), scale=(0.045, 0.15, 0.06), rot=(-15, 0, 0)),
+             mesh('Stock', 'Box', METAL, pos=(0, 0.02, -0.4), scale=(0.05, 0.12, 0.28)),
+             mesh('Sight', 'Box', DARK, pos=(0, 0.13, 0.0), scale=(0.03, 0.05, 0.12))]
+        scale = 1.6
+    else:  # sniper rifle
+        p = [mesh('Barrel', 'Cylinder', METAL, pos=(0, 0.06, 0.42), scale=(0.035, 0.42, 0.035), rot=(90, 0, 0)),
+             mesh('Body', 'Box', '#3b4a2fff', pos=(0, 0.03, -0.05), scale=(0.07, 0.11, 0.5)),
+             mesh('Scope', 'Cylinder', DARK, pos=(0, 0.16, 0.0), scale=(0.06, 0.16, 0.06), rot=(90, 0, 0)),
+             mesh('Magazine', 'Box', DARK, pos=(0, -0.08, 0.02), scale=(0.04, 0.1, 0.08)),
+             mesh('Grip', 'Box', DARK, pos=(0, -0.08, -0.22), scale=(0.045, 0.13, 0.06), rot=(-18, 0, 0)),
+             mesh('Stock', 'Box', '#3b4a2fff', pos=(0, 0.0, -0.5), scale=(0.06, 0.15, 0.32)),
+             mesh('Bipod', 'Box', DARK, pos=(0, -0.05, 0.32), scale=(0.02, 0.12, 0.02))]
+        scale = 1.35
+    scale *= 1.35
+    return group(name, p, pos=(0, 1.25, 0), rot=(0, -72, 0), active=active, scale=(scale, scale, scale))
+
+
+# ---- the canvas -------------------------------------------------------------------------------
+
+def stat_row(i, en, zh, amount, value_text=None):
+    y = -150 - i * 58
+    row = [label('Name', en, zh, 22, rect((0, 1), (0, 1), (150, 30), (24, y), (0, 1)), MUTED, bold=True,
+                 align='MiddleLeft'),
+           {'name': 'Bar', 'components': [rect((0, 1), (0, 1), (130 if value_text else 190, 16), (170, y - 7),
+                                               (0, 1)),
+                                          image(BAR_BACK, False)],
+            'children': [{'name': 'Fill', 'components': [fill(), {'type': 'Image', 'fields': {
+                'color': GOLD, 'type': 'Filled', 'fillMethod': 'Horizontal', 'fillAmount': amount,
+                'raycastTarget': False}}]}]}]
+    if value_text:
+        row.append(label('Value', value_text, None, 22, rect((0, 1), (0, 1), (60, 30), (300, y), (0, 1)),
+                         WHITE, bold=True, align='MiddleRight'))
+    return {'name': 'Stat%d' % (i + 1), 'components': [fill()], 'children': row}
+
+
+def spec_panel(number, name, zh, tag, tag_zh, rows, accent, footer=None):
+    kids = [
+        {'name': 'Stripe', 'components': [rect((0, 1), (1, 1), (0, 8), (0, 0), (0.5, 1)), image(accent, False)]},
+        label('Number', '#%d' % number, None, 24, rect((0, 1), (1, 1), (-48, 30), (0, -22), (0.5, 1)), GOLD,
+              bold=True, align='MiddleLeft'),
+        label('Name', name, zh, 40, rect((0, 1), (1, 1), (-48, 52), (0, -50), (0.5, 1)), WHITE, bold=True,
+              align='MiddleLeft'),
+        label('About', tag, tag_zh, 21, rect((0, 1), (1, 1), (-48, 34), (0, -102), (0.5, 1)), MUTED,
+              align='MiddleLeft', wrap=True),
+    ]
+    kids += [stat_row(i, *r) for i, r in enumerate(rows)]
+    if footer:
+        kids.append(label('Footer', footer[0], footer[1], 20, rect((0, 0), (1, 0), (-48, 50), (0, 16), (0.5, 0)),
+                          MUTED, align='MiddleLeft', wrap=True))
+    return {'name': 'Spec%d' % number, 'active': number == 1,
+            'components': [rect((0, 0), (1, 1), (0, 0)), image(PANEL_DARK, False)], 'children': kids}
+
+
+def message_panel(name, title, title_zh, msg, msg_zh, accent, buttons):
+    return {'name': name, 'active': False, 'components': [fill()], 'children': [
+        {'name': 'Shade', 'components': [fill(), image('#000000b8')]},
+        {'name': 'Panel', 'components': [rect((0.5, 0.5), (0.5, 0.5), (680, 380)), image(PANEL)], 'children': [
+            {'name': 'Stripe', 'components': [rect((0, 1), (1, 1), (0, 10), (0, 0), (0.5, 1)), image(accent, False)]},
+            label('Title', title, title_zh, 46, rect((0, 1), (1, 1), (0, 70), (0, -34), (0.5, 1)), GOLD, bold=True),
+            label('Message', msg, msg_zh, 28, rect((0, 0.5), (1, 0.5), (-70, 120), (0, 24)), wrap=True),
+        ] + buttons},
+    ]}
+
+
+def canvas(screen, component, title, title_zh, step, items_spec, accent, select_en, select_zh, next_en,
+           next_zh, extra=None):
+    me = '/' + screen
+    n = len(items_spec)
+    bought_msg = ('It is yours now. Press %s to %s.' % (select_en, next_en),
+                  '已归你所有。点击“%s”%s。' % (select_zh, next_zh))
+    kids = [
+        label('Title', title, title_zh, 52, rect((0, 1), (1, 1), (0, 70), (0, -16), (0.5, 1)), GOLD, bold=True),
+        label('Step', 'STEP %d OF 3' % step, '第%d步 / 共3步' % step, 22,
+              rect((0, 1), (1, 1), (0, 30), (0, -84), (0.5, 1)), MUTED, bold=True),
+        button('Back', rect((0, 1), (0, 1), (190, 70), (30, -22), (0, 1)), PANEL,
+               [call(me, 'BackButton', component)],
+               [label('Label', 'BACK', '返回', 30, fill(), bold=True)]),
+        {'name': 'Coins', 'components': [rect((1, 1), (1, 1), (270, 70), (-30, -22), (1, 1)), image(PANEL, False)],
+         'children': [
+             {'name': 'Icon', 'components': [rect((0, 0.5), (0, 0.5), (52, 52), (12, 0), (0, 0.5)),
+                                             image(WHITE, False, 'ui/coin.png', True)]},
+             {'name': 'Amount', 'components': [rect((0, 0), (1, 1), (-84, 0), (30, 0))] +
+              text('0', None, 36, GOLD, True, 'MiddleRight')},
+         ]},
+        button('FreeCoins', rect((1, 1), (1, 1), (270, 60), (-30, -102), (1, 1)), GREEN,
+               [call(me, 'btnBuyCoins', component)],
+               [label('Label', 'FREE +2500', '免费 +2500', 28, fill(), bold=True)]),
+        label('VideoHint', 'watch a video', '观看视频', 18, rect((1, 1), (1, 1), (270, 24), (-30, -164), (1, 1)), MUTED),
+        button('Left', rect((0, 0.5), (0, 0.5), (96, 150), (36, 10), (0, 0.5)), '#1f2c4fe6',
+               [call(me, 'LeftFun', component)], [label('Label', '<', None, 72, fill(), bold=True)]),
+        button('Right', rect((0, 0.5), (0, 0.5), (96, 150), (730, 10), (0, 0.5)), '#1f2c4fe6',
+               [call(me, 'RightFun', component)], [label('Label', '>', None, 72, fill(), bold=True)]),
+        {'name': 'Specs', 'components': [rect((1, 0.5), (1, 0.5), (400, 380), (-30, -30), (1, 0.5))],
+         'children': items_spec},
+        {'name': 'Price', 'components': [rect((0, 0), (0, 0), (300, 84), (430, 122), (0.5, 0)),
+                                         image(WHITE, False, None, True)]},
+        button('Buy', rect((0, 0), (0, 0), (300, 88), (430, 26), (0.5, 0)), '#d99a1eff',
+               [call(me, 'BuyButton', component)], [label('Label', 'BUY', '购买', 40, fill(), bold=True)]),
+        button('Select', rect((0, 0), (0, 0), (340, 96), (430, 30), (0.5, 0)), POLICE_BLUE,
+               [call(me, 'SelectVehicle', component)],
+               [label('Label', select_en, select_zh, 40, fill(), bold=True)]),
+    ]
+    if extra:
+        kids += extra
+    kids += [
+        message_panel('Purchased', 'PURCHASED!', '购买成功！', bought_msg[0], bought_msg[1], GREEN, [
+            button('Ok', rect((0.5, 0), (0.5, 0), (300, 84), (0, 36), (0.5, 0)), POLICE_BLUE,
+                   [call(me, 'hideItemPurchesed', component)], [label('Label', 'OK', '确定', 36, fill(), bold=True)]),
+        ]),
+        message_panel('LessCoins', 'NOT ENOUGH COINS', '金币不足',
+                      'Win levels for coins, or watch a video to the end for 2500 coins now.',
+                      '赢得关卡可获得金币，或完整观看视频立即获得2500金币。', POLICE_RED, [
+                          button('Watch', rect((0.5, 0), (0.5, 0), (300, 84), (-165, 36), (0.5, 0)), GREEN,
+                                 [call(me, 'btnBuyCoins', component), call('/Canvas/LessCoins', 'SetActive', arg=False)],
+                                 [label('Label', 'FREE +2500', '免费 +2500', 32, fill(), bold=True)]),
+                          button('Ok', rect((0.5, 0), (0.5, 0), (300, 84), (165, 36), (0.5, 0)), PANEL_DARK,
+                                 [call(me, 'hideItemPurchesed', component)],
+                                 [label('Label', 'OK', '确定', 36, fill(), bold=True)]),
+                      ]),
+    ]
+    return {'name': 'Canvas', 'components': [{'type': 'Canvas'}, {'type': 'RectTransform'}], 'children': kids}
+
+
+def handler_fields(models_field, models_root, n, prices, number_field=None):
+    f = {
+        models_field: [{'ref': '/%s/%s%d' % ('Models', models_root, i + 1)} for i in range(n)],
+        'specs': [{'ref': '/Canvas/Specs/Spec%d' % (i + 1)} for i in range(n)],
+        'pricesSprite': ['ui/price_%d.png' % p for p in prices],
+        'prices': prices,
+        'buyButton': {'ref': '/Canvas/Buy'},
+        'totalEarning': {'ref': '/Canvas/Coins/Amount', 'component': 'Text'},
+        'price': {'ref': '/Canvas/Price', 'component': 'Image'},
+        'leftButton': {'ref': '/Canvas/Left'},
+        'RightButton': {'ref': '/Canvas/Right'},
+        'itemPurechesed': {'ref': '/Canvas/Purchased'},
+        'lessCoins': {'ref': '/Canvas/LessCoins'},
+        'btnSelect': {'ref': '/Canvas/Select'},
+    }
+    return f
+
+
+def services():
+    return [{'prefab': 'prefabs/services.prefab.json'}, {'prefab': 'prefabs/client_ide_object.prefab.json'}]
+
+
+CAMERA_POS = (1.75, 1.8, -6.3)
+CAMERA_ROT = (8, 0, 0)
+
+
+def bike_scene():
+    specs = [spec_panel(i + 1, b[0], b[1], b[2], b[3], BIKE_STATS, POLICE_BLUE,
+                        ('Red and blue light bar and siren', '红蓝警灯和警笛')) for i, b in enumerate(BIKES)]
+    prices = [b[4] for b in BIKES]
+    return {'scene': 'BikeSelection', 'objects': services() + showroom(CAMERA_POS, CAMERA_ROT, POLICE_BLUE) + [
+        {'name': 'Screen', 'components': [{'type': 'BikeSelectionHandler', 'fields': handler_fields(
+            'guns', 'Bike', len(BIKES), prices)}]},
+        group('Models', bike_models()),
+        canvas('Screen', 'BikeSelectionHandler', 'CHOOSE YOUR BIKE', '选择摩托车', 1, specs, POLICE_BLUE,
+               'SELECT', '选择', 'pick your officer', '选择警官'),
+    ]}
+
+
+def character_scene():
+    specs = []
+    for i, c in enumerate(CHARACTERS):
+        taken = c[6]
+        specs.append(spec_panel(i + 1, c[0], c[1], c[2], c[3],
+                                [('ARMOUR', '护甲', c[5]), ('HURT BY', '受伤', taken / 100.0, '%d%%' % taken)],
+                                POLICE_RED, ('Your officer on the bike and on foot', '你的警官，骑车和步行都是他')))
+    prices = [c[4] for c in CHARACTERS]
+    models = [officer('Officer%d' % (i + 1), c[7], i == 0) for i, c in enumerate(CHARACTERS)]
+    return {'scene': 'CharacterSelection', 'objects': services() + showroom(CAMERA_POS, CAMERA_ROT, POLICE_RED) + [
+        {'name': 'Screen', 'components': [{'type': 'CharacterSelectionHandler', 'fields': handler_fields(
+            'character', 'Officer', len(CHARACTERS), prices)}]},
+        group('Models', models),
+        canvas('Screen', 'CharacterSelectionHandler', 'CHOOSE YOUR OFFICER', '选择警官', 2, specs, POLICE_RED,
+               'SELECT', '选择', 'arm yourself', '挑选武器'),
+    ]}
+
+
+def gun_scene():
+    specs = []
+    for i, g in enumerate(GUNS):
+        specs.append(spec_panel(i + 1, g[0], g[1], g[2], g[3],
+                                [('DAMAGE', '伤害', g[6]), ('FIRE RATE', '射速', g[7]),
+                                 ('AMMO', '弹药', min(1.0, g[5] / 150.0), str(g[5]))], GOLD,
+                                ('Every gun you own goes with you into the level.', '你拥有的所有枪械都会随你进入关卡。')))
+    prices = [g[4] for g in GUNS]
+    fields = handler_fields('buses', 'Gun', len(GUNS), prices)
+    fields['Loading'] = {'ref': '/Canvas/Loading'}
+    # The gun screen's own field order.
+    order = ['buses', 'specs', 'prices', 'pricesSprite', 'price', 'buyButton', 'totalEarning', 'leftButton',
+             'RightButton', 'itemPurechesed', 'lessCoins', 'btnSelect', 'Loading']
+    fields = {k: fields[k] for k in order}
+    loading = {'name': 'Loading', 'active': False, 'components': [fill(), image(NAVY)], 'children': [
+        label('Title', 'LOADING...', '加载中...', 56, rect((0, 0.5), (1, 0.5), (0, 80), (0, 30)), GOLD, bold=True),
+        label('Tip', 'Catch up with a gangster car to stop it, then get off and fight.',
+              '追上黑帮车辆将其拦下，然后下车战斗。', 26, rect((0, 0.5), (1, 0.5), (-200, 60), (0, -50)), MUTED,
+              wrap=True),
+        {'name': 'LightBar', 'components': [rect((0.5, 0.5), (0.5, 0.5), (520, 8), (0, -120))], 'children': [
+            {'name': 'Red', 'components': [rect((0, 0), (0.5, 1), (0, 0)), image(POLICE_RED, False)]},
+            {'name': 'Blue', 'components': [rect((0.5, 0), (1, 1), (0, 0)), image(POLICE_BLUE, False)]},
+        ]},
+    ]}
+    models = [gun('Gun%d' % (i + 1), i, i == 0) for i in range(len(GUNS))]
+    c = canvas('Screen', 'GunSelectionHandler', 'CHOOSE YOUR GUNS', '选择枪械', 3, specs, GOLD,
+               'START', '开始', 'start the level', '开始关卡')
+    c['children'].append(loading)
+    return {'scene': 'GunSelection', 'objects': services() + showroom(CAMERA_POS, CAMERA_ROT, GOLD) + [
+        {'name': 'Screen', 'components': [{'type': 'GunSelectionHandler', 'fields': fields}]},
+        group('Models', models),
+        c,
+    ]}
+
+
+def main():
+    for s in (bike_scene(), character_scene(), gun_scene()):
+        out = os.path.join(CONTENT, 'scenes', s['scene'] + '.scene.json')
+        with open(out, 'w', encoding='utf-8') as f:
+            json.dump(s, f, ensure_ascii=False, indent=1)
+            f.write('\n')
+        print('wrote', os.path.relpath(out, ROOT))
+
+
+if __name__ == '__main__':
+    main()
