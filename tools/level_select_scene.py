@@ -23,10 +23,11 @@ MUTED = '#9fb0d0ff'
 POLICE_BLUE = '#1f6febff'
 POLICE_RED = '#d62839ff'
 GREEN = '#2e9e44ff'
-# Closed levels: a dark slate button, its label dimmed by the button's own disabled tint.
+# Closed levels: a dark slate button showing a padlock (LevelButtonLook swaps the faces).
 OPEN_TINT = [1, 1, 1, 1]
 PRESSED_TINT = [0.8, 0.8, 0.8, 1]
-LOCKED_TINT = [0.28, 0.3, 0.36, 0.9]
+LOCKED_TINT = [0.3, 0.32, 0.38, 1]
+LOCKED_TEXT = '#9aa6bfff'
 
 
 def rect(amin, amax, size, pos=(0, 0), pivot=(0.5, 0.5)):
@@ -103,12 +104,27 @@ def level_list(chapter):
         x = (col - (in_row - 1) / 2) * (w + gap)
         y = ((rows - 1) / 2 - row) * (h + gap) - 40
         number = i + 1
-        buttons.append(button(
+        path = '/Canvas/Chapter%dLevels/Grid/Level%d' % (chapter, number)
+        b = button(
             'Level%d' % number, rect((0.5, 0.5), (0.5, 0.5), (w, h), (x, y)), colour,
             [call(handler, 'PlayLevel', 'LevelsHandler', number)],
-            [label('Number', str(number), None, 84, rect((0, 0), (1, 1), (0, -50), (0, 18)), WHITE, bold=True),
-             label('Caption', 'LEVEL', '关卡', 26, rect((0, 0), (1, 0), (0, 44), (0, 12), (0.5, 0)), WHITE, bold=True)],
-            interactable=False, tints=True))
+            [{'name': 'Open', 'components': [fill()], 'children': [
+                label('Number', str(number), None, 84, rect((0, 0), (1, 1), (0, -50), (0, 18)), WHITE, bold=True),
+                label('Caption', 'LEVEL', '关卡', 26, rect((0, 0), (1, 0), (0, 44), (0, 12), (0.5, 0)), WHITE,
+                      bold=True)]},
+             {'name': 'Shut', 'active': False, 'components': [fill()], 'children': [
+                 {'name': 'Padlock', 'components': [rect((0.5, 0.5), (0.5, 0.5), (72, 84), (0, 22)),
+                                                    {'type': 'Image', 'fields': {'sprite': 'ui/padlock.png',
+                                                                                 'preserveAspect': True,
+                                                                                 'raycastTarget': False}}]},
+                 label('Caption', 'LEVEL %d' % number, '关卡 %d' % number, 26,
+                       rect((0, 0), (1, 0), (0, 44), (0, 12), (0.5, 0)), LOCKED_TEXT, bold=True)]}],
+            interactable=False, tints=True)
+        b['components'].append({'type': 'LevelButtonLook', 'fields': {
+            'button': {'ref': path, 'component': 'Button'},
+            'openLook': {'ref': path + '/Open'},
+            'lockedLook': {'ref': path + '/Shut'}}})
+        buttons.append(b)
     return {
         'name': 'Chapter%dLevels' % chapter,
         'active': chapter == 1,
@@ -170,7 +186,7 @@ def unlock_panel():
     return {
         'name': 'UnlockPanel',
         'active': False,
-        'components': [{'type': 'Canvas', 'fields': {'sortingOrder': 5}}, {'type': 'RectTransform'},
+        'components': [{'type': 'Canvas', 'fields': {'sortingOrder': 5}}, fill(),
                        {'type': 'UnlockPanel'}],
         'children': [
             {'name': 'Shade', 'components': [fill(), image('#000000b8')]},

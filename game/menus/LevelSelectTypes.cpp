@@ -1,4 +1,5 @@
 #include "engine/core/TypeRegistry.h"
+#include "game/menus/LevelButtonLook.h"
 #include "game/menus/LevelsHandler.h"
 #include "game/menus/MenusTypes.h"
 #include "game/menus/UnlockPanel.h"
@@ -9,6 +10,7 @@ void RegisterLevelSelectTypes() {
     auto& r = TypeRegistry::Instance();
     r.Register<LevelsHandler>("LevelsHandler");
     r.Register<UnlockPanel>("UnlockPanel");
+    r.Register<LevelButtonLook>("LevelButtonLook");
 }
 
 }  // namespace sc

@@ -78,11 +78,19 @@ TEST_P(LevelButtons, FollowTheChaptersOpenLevels) {
     Open(saved);
     LevelsHandler& h = Handler(c.chapter);
     h.Locked = c.locked;
-    h.ModeSelection(c.chapter == 1);
+    ASSERT_TRUE(Click("/Canvas/ModeSelect/Chapter" + std::to_string(c.chapter)));
     EXPECT_EQ(GameManager::Instance()->isSimpleMode, c.chapter == 1);
     EXPECT_EQ(Pressable(c.chapter), FirstOpen(h.LevelButtons.size(), c.open));
     for (auto& b : h.LevelButtons) EXPECT_TRUE(b->gameObject()->activeSelf()) << "closed levels stay in sight";
     EXPECT_EQ(Notices(), std::vector<HostNotice>{kLevelChoose});
+
+    // Each button wears the face of its state: its number when open, a padlock when shut.
+    Frame();
+    for (std::size_t i = 0; i < h.LevelButtons.size(); ++i) {
+        const std::string path = LevelButton(c.chapter, static_cast<int>(i) + 1);
+        EXPECT_EQ(Active(path + "/Open"), i < c.open) << path;
+        EXPECT_EQ(Active(path + "/Shut"), i >= c.open) << path;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelButtons,
