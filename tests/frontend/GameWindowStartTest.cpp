@@ -225,12 +225,12 @@ TEST(GameInWindow, AClickOnTheMainMenuOpensTheTestTrack) {
             }
         };
         frames(5);
-        // "Ride the test track" sits 40 units below the middle of the screen.
+        // "TEST TRACK" sits 200 units below the middle of the screen.
         SDL_Event m{};
         m.type = SDL_MOUSEBUTTONDOWN;
         m.button.button = SDL_BUTTON_LEFT;
         m.button.x = 640;
-        m.button.y = 400;
+        m.button.y = 560;
         session.HandleEvent(m);
         m.type = SDL_MOUSEBUTTONUP;
         session.HandleEvent(m);

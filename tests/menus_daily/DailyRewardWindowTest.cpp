@@ -68,8 +68,8 @@ TEST(DailyRewardWindow, TheDialogCoversTheMenuUntilTheRewardIsCollected) {
         EXPECT_GT(open.b, 0.6f) << "an open day is bright blue";
         EXPECT_GT(Brightness(open), Brightness(shut) * 1.8f) << "a shut day is much darker";
 
-        // The menu's "Ride the test track" button lies under the dialog: the click lands on shut
-        // day 4 and does nothing.
+        // The menu's PLAY button lies under the dialog: the click lands on shut day 4 and does
+        // nothing.
         click(640, 400);
         EXPECT_EQ(engine.ActiveScene().name(), "MainMenu");
         EXPECT_TRUE(dialog->activeInHierarchy());
@@ -79,7 +79,7 @@ TEST(DailyRewardWindow, TheDialogCoversTheMenuUntilTheRewardIsCollected) {
         click(640, 537);
         EXPECT_FALSE(dialog->activeInHierarchy());
         EXPECT_GT(DataHandler::Instance()->Data.coins, coins);
-        click(640, 400);
+        click(640, 560);  // TEST TRACK
         frames(30);
         EXPECT_EQ(engine.ActiveScene().name(), "TestTrack");
     }
