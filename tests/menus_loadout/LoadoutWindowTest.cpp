@@ -1,0 +1,215 @@
+// The bike, character and gun screens in the real window, played with the mouse from the bike
+// screen to the gameplay scene: turning the carousel, a refused purchase, coins from a reward
+// video, a purchase, select on each screen and the loading overlay. Pictures of each screen land
+// in SC_SCREENSHOT_DIR.
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/platform/ActiveServices.h"
+#include "engine/platform/TestServices.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "frontend/PlaySession.h"
+#include "game/GameBoot.h"
+#include "game/menus/BikeSelectionHandler.h"
+#include "game/menus/CharacterSelectionHandler.h"
+#include "game/services/LanguageManager.h"
+#include "game/state/DataHandler.h"
+#include "game/state/GameManager.h"
+#include "game/state/SaveLoadManager.h"
+#include "tests/frontend/FrontendTestSupport.h"
+
+namespace sc {
+namespace {
+
+// Where the canvas puts the controls on a 1280×720 window.
+constexpr int kLeft[2] = {84, 350};
+constexpr int kRight[2] = {778, 350};
+constexpr int kBuy[2] = {430, 650};
+constexpr int kSelect[2] = {430, 642};
+constexpr int kPanelWatch[2] = {475, 472};
+constexpr int kPanelOk[2] = {640, 472};
+
+float Brightness(const test::Rgb& c) { return (c.r + c.g + c.b) / 3; }
+
+class LoadoutWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("sc-loadout-window-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        services_ = TestServices::Create(dir_);
+        ActiveServices::Install(services_.AsServices());
+        LanguageManager::ResetForNewRun();
+        GameManager::ResetForNewRun();
+        SaveLoadManager::Reset();
+        BikeSelectionHandler::vehcileNumber = 1;
+        CharacterSelectionHandler::characterNumber = 1;
+    }
+    void TearDown() override {
+        session_.reset();
+        engine_.reset();
+        window_.reset();
+        ActiveServices::Clear();
+        LanguageManager::ResetForNewRun();
+        GameManager::ResetForNewRun();
+        SaveLoadManager::Reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // The start-up services (a new record), then the bike screen as level selection opens it.
+    void Open() {
+        window_ = test::OpenTestWindow();
+        engine_ = std::make_unique<Engine>();
+        std::vector<std::string> errors;
+        ASSERT_TRUE(GameBoot::PrepareEngine(*engine_, errors)) << (errors.empty() ? "" : errors.front());
+        GameBoot::AttachSubsystems(*engine_);
+        session_ = std::make_unique<PlaySession>(*window_, *engine_, PlaySession::Hooks{});
+        ASSERT_TRUE(engine_->LoadSceneNow("Loading"));
+        Frames(2);
+        ASSERT_TRUE(engine_->LoadSceneNow("BikeSelection"));
+        Frames(5);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            session_->Step(1.0f / 60);
+            session_->Present();
+        }
+    }
+    void Click(const int (&at)[2], int frames = 3) {
+        SDL_Event m{};
+        m.type = SDL_MOUSEBUTTONDOWN;
+        m.button.button = SDL_BUTTON_LEFT;
+        m.button.x = at[0];
+        m.button.y = at[1];
+        session_->HandleEvent(m);
+        m.type = SDL_MOUSEBUTTONUP;
+        session_->HandleEvent(m);
+        Frames(frames);
+    }
+    Screenshot Shot(const std::string& name) {
+        Screenshot s = session_->Capture();
+        s.SavePng(test::ScreenshotDir() + "/" + name);
+        return s;
+    }
+    static bool Shown(const std::string& path) {
+        GameObject* g = SceneLoader::FindLive(path);
+        EXPECT_NE(g, nullptr) << path;
+        return g && g->activeInHierarchy();
+    }
+    static std::string TextOf(const std::string& path) {
+        GameObject* g = SceneLoader::FindLive(path);
+        EXPECT_NE(g, nullptr) << path;
+        return g ? g->GetComponent<Text>()->text : "";
+    }
+    std::string Scene() { return engine_->ActiveScene().name(); }
+    bool WaitForScene(const std::string& name) {
+        for (int i = 0; i < 120 && Scene() != name; ++i) Frames(1);
+        return Scene() == name;
+    }
+
+    std::filesystem::path dir_;
+    TestServices services_;
+    std::unique_ptr<GameWindow> window_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<PlaySession> session_;
+};
+
+TEST_F(LoadoutWindow, FromTheBikeScreenToTheLevelWithTheMouse) {
+    Open();
+    ASSERT_EQ(Scene(), "BikeSelection");
+    const int start = DataHandler::Instance()->Data.coins;
+    EXPECT_EQ(TextOf("/Canvas/Coins/Amount"), std::to_string(start));
+    EXPECT_TRUE(Shown("/Models/Bike1"));
+    EXPECT_TRUE(Shown("/Canvas/Select")) << "the first bike is owned from the start";
+    EXPECT_FALSE(Shown("/Canvas/Buy"));
+    Shot("loadout_bike.png");
+
+    // The next bike is locked: its price tag and the buy button take the select button's place.
+    Click(kRight);
+    EXPECT_TRUE(Shown("/Models/Bike2"));
+    EXPECT_FALSE(Shown("/Models/Bike1"));
+    EXPECT_TRUE(Shown("/Canvas/Buy"));
+    EXPECT_FALSE(Shown("/Canvas/Select"));
+    Shot("loadout_bike_locked.png");
+    Click(kLeft);
+    EXPECT_TRUE(Shown("/Models/Bike1"));
+    Click(kRight);
+
+    // Not enough coins: the panel covers the screen, nothing is bought.
+    ASSERT_LT(start, 3000);
+    Click(kBuy);
+    EXPECT_TRUE(Shown("/Canvas/LessCoins"));
+    Shot("loadout_bike_not_enough_coins.png");
+    EXPECT_EQ(DataHandler::Instance()->Data.coins, start);
+
+    // A video watched to the end pays 2500 on the spot; the buy button stays.
+    services_.host->QueueAnswer("TestADShowVideo", "callMsg", "GetCoins");
+    Click(kPanelWatch);
+    Frames(2);
+    EXPECT_FALSE(Shown("/Canvas/LessCoins"));
+    EXPECT_EQ(DataHandler::Instance()->Data.coins, start + 2500);
+    EXPECT_EQ(TextOf("/Canvas/Coins/Amount"), std::to_string(start + 2500));
+    EXPECT_TRUE(Shown("/Canvas/Buy"));
+
+    Click(kBuy);
+    EXPECT_TRUE(Shown("/Canvas/Purchased"));
+    EXPECT_TRUE(Shown("/Canvas/Select"));
+    Shot("loadout_bike_purchased.png");
+    EXPECT_EQ(DataHandler::Instance()->Data.coins, start + 2500 - 3000);
+    Click(kPanelOk);
+    EXPECT_FALSE(Shown("/Canvas/Purchased"));
+
+    Click(kSelect);
+    ASSERT_TRUE(WaitForScene("CharacterSelection"));
+    Frames(3);
+    EXPECT_EQ(GameManager::Instance()->CurrentBike, 2);
+    EXPECT_TRUE(Shown("/Models/Officer1"));
+    Shot("loadout_character.png");
+    Click(kRight);
+    Click(kRight);
+    EXPECT_TRUE(Shown("/Models/Officer3"));
+    Shot("loadout_character_locked.png");
+    Click(kRight);  // round to the first, which is owned
+    EXPECT_TRUE(Shown("/Models/Officer1"));
+    Click(kSelect);
+    ASSERT_TRUE(WaitForScene("GunSelection"));
+    Frames(3);
+    EXPECT_EQ(GameManager::Instance()->CurrentChracter, 1);
+    EXPECT_FALSE(Shown("/Canvas/Loading"));
+    Shot("loadout_gun.png");
+    Click(kLeft);
+    Click(kLeft);
+    EXPECT_TRUE(Shown("/Models/Gun4"));
+    Shot("loadout_gun_locked.png");
+    Click(kRight);
+    Click(kRight);
+    EXPECT_TRUE(Shown("/Models/Gun1"));
+
+    Click(kSelect, 1);
+    ASSERT_EQ(Scene(), "GunSelection");
+    EXPECT_TRUE(Shown("/Canvas/Loading"));
+    Screenshot loading = Shot("loadout_gun_loading.png");
+    EXPECT_LT(Brightness(test::MeanAround(loading, 430, 350, 20)), 0.15f) << "the overlay covers the models";
+    EXPECT_TRUE(WaitForScene("GamePlay"));
+}
+
+TEST_F(LoadoutWindow, TheBikeScreenInChinese) {
+    services_.language->Set(DeviceLanguage::ChineseSimplified);
+    Open();
+    EXPECT_EQ(TextOf("/Canvas/Title"), "选择摩托车");
+    EXPECT_EQ(TextOf("/Canvas/Select/Label"), "选择");
+    Click(kRight);
+    EXPECT_EQ(TextOf("/Canvas/Buy/Label"), "购买");
+    Shot("loadout_bike_chinese.png");
+}
+
+}  // namespace
+}  // namespace sc
