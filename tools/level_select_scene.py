@@ -182,6 +182,19 @@ def mode_select():
     }
 
 
+def coins():
+    return {'name': 'Coins', 'components': [rect((1, 1), (1, 1), (270, 70), (-30, -22), (1, 1)), image(PANEL, False),
+                                            {'type': 'CoinsLabel',
+                                             'fields': {'amount': {'ref': '/Canvas/Coins/Amount', 'component': 'Text'}}}],
+            'children': [
+                {'name': 'Icon', 'components': [rect((0, 0.5), (0, 0.5), (52, 52), (12, 0), (0, 0.5)),
+                                                {'type': 'Image', 'fields': {'sprite': 'ui/coin.png', 'preserveAspect': True,
+                                                                             'raycastTarget': False}}]},
+                label('Amount', '0', None, 36, rect((0, 0), (1, 1), (-84, 0), (30, 0)), GOLD, bold=True,
+                      align='MiddleRight'),
+            ]}
+
+
 def unlock_panel():
     return {
         'name': 'UnlockPanel',
@@ -231,6 +244,7 @@ def scene():
             level_list(1),
             level_list(2),
             mode_select(),
+            coins(),
             unlock_panel(),
         ]},
     ]}

@@ -1,4 +1,5 @@
 #include "engine/core/TypeRegistry.h"
+#include "game/menus/CoinsLabel.h"
 #include "game/menus/LevelButtonLook.h"
 #include "game/menus/LevelsHandler.h"
 #include "game/menus/MenusTypes.h"
@@ -11,6 +12,7 @@ void RegisterLevelSelectTypes() {
     r.Register<LevelsHandler>("LevelsHandler");
     r.Register<UnlockPanel>("UnlockPanel");
     r.Register<LevelButtonLook>("LevelButtonLook");
+    r.Register<CoinsLabel>("CoinsLabel");
 }
 
 }  // namespace sc

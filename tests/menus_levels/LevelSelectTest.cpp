@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "tests/menus_levels/LevelSelectFixture.h"
 
 namespace sc::test {
@@ -59,6 +60,10 @@ TEST_F(LevelSelectScreen, StartRunsTimeAgainAndReadsTheFileButLeavesTheButtons) 
     EXPECT_EQ(DataHandler::Instance()->Data.chapters[0].unlockLevels, 5);
     EXPECT_EQ(Pressable(1), FirstOpen(8, 0)) << "the buttons wait for a chapter to be chosen";
     EXPECT_TRUE(Notices().empty());
+    EXPECT_EQ(Find("/Canvas/Coins/Amount")->GetComponent<Text>()->text, "4000");
+    DataHandler::Instance()->Data.coins += 2500;  // a reward earned on this screen
+    Frame();
+    EXPECT_EQ(Find("/Canvas/Coins/Amount")->GetComponent<Text>()->text, "6500");
 }
 
 struct StatusCase {
