@@ -5,20 +5,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/bike/BikeCamera.h"
+#include "game/combat/BikeDrop.h"
 
 using namespace sc;
 using namespace sc::test;
 
 namespace {
-// Stands in for the bike's mount sequence: the body swap after 0.3 s.
-struct Mount : Component {
-    float swappedAt = -1;
-    Sequence In() {
-        co_await Wait(0.3f);
-        swappedAt = Time::time();
-    }
-};
-
 float CanvasAlpha() { return SceneLoader::FindLive("/HUD/Controls")->GetComponent<CanvasGroup>()->alpha; }
 }  // namespace
 
@@ -34,19 +26,19 @@ TEST_F(LevelScene, ADirectLevelIsSetUpAtOnceAndPlayStartsWhenTheInstructionClose
     EXPECT_EQ(Obj("/HUD/InstructionPanel/Text")->GetComponent<Text>()->text, "STOP EVERY GANGSTER CAR");
     EXPECT_TRUE(AudioListener::pause());
     EXPECT_FALSE(gm().isgamestart);
-    EXPECT_TRUE(Shown("/HUD/Controls/BikeExit"));
-    EXPECT_FALSE(Shown("/HUD/Controls/BikeSpawn"));
+    EXPECT_TRUE(Shown("/HUD/Controls/Riding/BikeExit"));
+    EXPECT_FALSE(Shown("/HUD/Controls/OnFoot/BikeSpawn"));
     EXPECT_EQ(Placements("108"), 1u);
     EXPECT_TRUE(log_->Contains("Current level ---->>>> 6"));
     EXPECT_TRUE(log_->Contains("Current level 1 ---->>>> 6"));
     EXPECT_FLOAT_EQ(CanvasAlpha(), 1.0f);
+    EXPECT_FALSE(fade().Busy()) << "a direct level queues no cover step";
 
     Frame();  // the spawner's first frame: bike beside the player, mount pressed
     EXPECT_TRUE(Shown("/Bikes/Bike2"));
-    EXPECT_TRUE(Shown("/HUD/Display/Mounted"));
+    EXPECT_TRUE(Obj("/Bikes/Bike2")->GetComponent<BikeDrop>()->opened) << "the mount is accepted";
     Frame(3);
     EXPECT_EQ(SceneLoader::FindLive("/Bikes/Bike1"), nullptr);
-    EXPECT_FLOAT_EQ(fade().alpha, 0.0f) << "a direct level queues no cover step";
 
     Time::SetTimeScale(0.5f);
     CloseInstruction();
@@ -86,27 +78,36 @@ TEST_F(LevelScene, CutSceneRuleWithItsFadeStepsAndTheTwo108Notices) {
         EXPECT_FLOAT_EQ(CanvasAlpha(), 0.0f);
         EXPECT_EQ(Placements("108"), 1u) << "the cut scene's start";
 
+        BikeDrop* drop = Obj("/Bikes/Bike1")->GetComponent<BikeDrop>();
+        ASSERT_NE(drop, nullptr);
         Seconds(lm().CurrentRecord()->CutSceneTime - 0.1f);
         EXPECT_TRUE(Shown(cut));
-        EXPECT_FALSE(Shown("/HUD/Display/Mounted"));
-        Seconds(0.1f + kFrame);
+        EXPECT_FALSE(drop->opened);
+        Seconds(0.1f);
+        const float end = Time::time();
+        Frame();
         EXPECT_FALSE(Shown(cut));
         EXPECT_TRUE(Shown(level));
         EXPECT_TRUE(Shown("/HUD/InstructionPanel"));
         EXPECT_FLOAT_EQ(CanvasAlpha(), 1.0f);
         EXPECT_EQ(Placements("108"), 2u) << "and the instruction";
-        EXPECT_TRUE(Shown("/HUD/Display/Mounted")) << "the director mounts the player after the cut scene";
+        EXPECT_TRUE(drop->opened) << "the director mounts the player after the cut scene";
 
-        Seconds(0.5f);
-        if (c.coverStep) {
-            EXPECT_NEAR(fade().alpha, 0.5f, 0.05f);
-            Seconds(0.55f);
-            EXPECT_FLOAT_EQ(fade().alpha, 1.0f);
-            fade().QueueUncover(0.0f);  // what the mount's own steps would do at their end
-            Frame(2);
-        } else {
-            EXPECT_FLOAT_EQ(fade().alpha, 0.0f);
+        // The player sees the director's 1-s cover only in the first chapter's first levels; the
+        // mount's own steps cover the swap and clear the screen in every case.
+        float covered = -1, cleared = -1, half = -1;
+        for (int i = 0; i < 300 && cleared < 0; ++i) {
+            Frame();
+            if (half < 0 && Time::time() - end >= 0.5f - 1e-4f) half = fade().alpha;
+            if (covered < 0 && fade().alpha >= 1.0f) covered = Time::time();
+            if (covered >= 0 && fade().alpha <= 0.0f) cleared = Time::time();
         }
+        EXPECT_NEAR(half, c.coverStep ? 0.5f : 1.0f, 0.05f);
+        EXPECT_NEAR(covered - end, c.coverStep ? 1.0f : 0.2f, 0.03f);
+        EXPECT_NEAR(cleared - end, c.coverStep ? 1.8f : 0.8f, 0.03f) << "the screen is not left black";
+        Seconds(2.1f);
+        EXPECT_FLOAT_EQ(fade().alpha, 0.0f);
+        EXPECT_FALSE(fade().Busy()) << "the enter button's own 2-s uncover ran behind, on a clear screen";
     }
 }
 
@@ -114,24 +115,19 @@ TEST_F(LevelScene, CutSceneRuleWithItsFadeStepsAndTheTwo108Notices) {
 // bodies are swapped behind it and it clears at the end of the mount.
 TEST_F(LevelScene, TheFirstLevelsCoverTheScreenBeforeTheMountsOwnSteps) {
     Play(true, 3);
-    auto* mount = Obj("/Bikes/Bike1")->AddComponent<Mount>();
-    // What the mount button does: cover, swap, uncover, and the enter button's own uncover.
-    Obj("/HUD/Controls/EnterBtn")->GetComponent<Button>()->onClick.AddListener([&] {
-        fade().QueueCover(0.2f);
-        fade().QueueStart(mount, [mount] { return mount->In(); }, "In");
-        fade().QueueUncover(0.3f);
-        fade().QueueUncover(2.0f);
-    });
     PassCutScene();
     const float end = Time::time();
-    float covered = -1, cleared = -1;
+    GameObject* officer = lm().PlayerMain.Get();
+    float covered = -1, cleared = -1, swapped = -1;
     for (int i = 0; i < 300 && cleared < 0; ++i) {
         Frame();
         if (covered < 0 && fade().alpha >= 1.0f) covered = Time::time();
+        if (swapped < 0 && !officer->activeSelf()) swapped = Time::time();
         if (covered >= 0 && fade().alpha <= 0.0f) cleared = Time::time();
     }
     EXPECT_NEAR(covered - end, 1.0f, 0.02f);
-    EXPECT_NEAR(mount->swappedAt - end, 1.5f, 0.02f) << "swapped behind the cover";
+    EXPECT_NEAR(swapped - end, 1.5f, 0.02f) << "the officer boards behind the cover";
+    EXPECT_FLOAT_EQ(fade().alpha, 0.0f);
     EXPECT_NEAR(cleared - end, 1.8f, 0.03f);
 }
 
@@ -173,14 +169,19 @@ TEST_F(LevelScene, TheBikeGoesRightLeftOrStaysByTheTwoProbes) {
         // Up to the frame the cut scene ends, where the bike is placed: from the next physics
         // step on it drops to the street.
         const float end = Time::time() + lm().CurrentRecord()->CutSceneTime + kFrame;
-        while (!Shown("/HUD/Display/Mounted") && Time::time() < end) Frame();
+        while (!Shown("/HUD/InstructionPanel") && Time::time() < end) Frame();
         const Vector3 spawn = lm().CurrentRecord()->SpawnPoint->position();
-        EXPECT_TRUE(Shown("/HUD/Display/Mounted")) << "the mount is pressed in every case";
+        // The enter button's own 2-s uncover closes the queue: the press happened.
+        ASSERT_FALSE(fade().Pending().empty());
+        EXPECT_EQ(fade().Pending().back().kind, FadeStep::Kind::Uncover) << "the mount is pressed in every case";
+        EXPECT_FLOAT_EQ(fade().Pending().back().seconds, 2.0f);
         if (std::isnan(c.sideOffset)) {
             EXPECT_EQ(bike->transform()->position(), before);
             EXPECT_FALSE(bike->activeSelf());
+            EXPECT_FALSE(bike->GetComponent<BikeDrop>()->opened) << "a bike that is not in the scene is not boarded";
             continue;
         }
+        EXPECT_TRUE(bike->GetComponent<BikeDrop>()->opened);
         // Player root at the spawn, facing +z: marker 1 m up, then 2 m up and 3 m forward.
         const Vector3 at = bike->transform()->position();
         EXPECT_NEAR(at.x, spawn.x + c.sideOffset, 1e-3f);
@@ -209,7 +210,7 @@ TEST_F(LevelScene, TheRidingCameraFollowsAndRidesTheBikeTheDirectorKept) {
     CloseInstruction();
     const Vector3 start = bike->transform()->position();
     EXPECT_NEAR(start.y, 0.9f, 0.3f) << "the bike stands on the street";
-    Button* gas = Obj("/HUD/Controls/Throttle")->GetComponent<Button>();
+    Button* gas = Obj("/HUD/Controls/Riding/Throttle")->GetComponent<Button>();
     gas->PointerDown();
     Seconds(3);
     gas->PointerUp();

@@ -28,6 +28,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiTypes.h"
 #include "game/bike/BikeTypes.h"
+#include "game/combat/CombatTypes.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelTypes.h"
 #include "game/services/LanguageManager.h"
@@ -37,6 +38,8 @@
 #include "game/state/StateTypes.h"
 #include "kits/fade/FadeTypes.h"
 #include "kits/fade/ScreenFade.h"
+#include "kits/minimap/MinimapTypes.h"
+#include "kits/shooter/ShooterTypes.h"
 
 namespace sc::test {
 
@@ -58,6 +61,9 @@ protected:
             RegisterLevelTypes();
             RegisterBikeTypes();  // the fixture's bikes and riding camera
             RegisterFadeTypes();
+            RegisterCombatTypes();  // getting on and off, the officer on foot, the map
+            RegisterShooterTypes();
+            RegisterMinimapTypes();
             return true;
         }();
         (void)registered;
