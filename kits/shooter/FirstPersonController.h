@@ -36,6 +36,7 @@ public:
         v.Field("groundProbe", groundProbe);
         v.Field("carryParent", carryParent);
         v.Field("eyes", eyes);
+        v.Field("grounded", grounded);
         v.Operation("Forward", &FirstPersonController::Forward);
         v.Operation("Strafe", &FirstPersonController::Strafe);
         v.Operation("Turn", &FirstPersonController::Turn);
