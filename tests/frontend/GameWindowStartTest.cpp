@@ -112,7 +112,7 @@ TEST(GameInWindow, TheKeyboardRidesTheBikeOnTheTestTrack) {
     std::filesystem::remove_all(dir);
 }
 
-// The level rehearsal as the main menu opens it: the director's own start level of the session's
+// The level rehearsal loaded on its own: the director's own start level of the session's
 // chapter, its cut scene, the instruction closed with a click, then the keyboard rides the bike
 // the director placed while the riding camera follows and the pause button answers a click.
 TEST(GameInWindow, TheLevelRehearsalRidesTheDirectorsBikeWithTheCameraBehind) {
