@@ -1,5 +1,6 @@
 #include "game/menus/SelectionScreen.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -159,7 +160,9 @@ void SelectionScreen::PayRewardVideo(const Ref<SelectionScreen>& screen, bool wa
     SelectionScreen* s = screen.Get();
     DataHandler* h = Holder(s ? s->ScreenName() : "SelectionScreen", "the video's coins cannot be paid");
     if (!h) return;
-    h->Data.coins += kVideoCoins;
+    // Held at the largest balance rather than wrapping round to a debt.
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    h->Data.coins = h->Data.coins > kMost - kVideoCoins ? kMost : h->Data.coins + kVideoCoins;
     SaveLoadManager::SaveDate(h->Data);
     if (s)
         if (Text* t = s->totalEarning.Get()) t->text = std::to_string(h->Data.coins);

@@ -10,11 +10,13 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/ActiveServices.h"
 #include "engine/platform/TestServices.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "frontend/GlyphCollector.h"
 #include "frontend/PlaySession.h"
 #include "game/GameBoot.h"
 #include "game/menus/BikeSelectionHandler.h"
@@ -71,7 +73,9 @@ protected:
         std::vector<std::string> errors;
         ASSERT_TRUE(GameBoot::PrepareEngine(*engine_, errors)) << (errors.empty() ? "" : errors.front());
         GameBoot::AttachSubsystems(*engine_);
-        session_ = std::make_unique<PlaySession>(*window_, *engine_, PlaySession::Hooks{});
+        // Every character the content uses, as the game itself loads its font.
+        session_ = std::make_unique<PlaySession>(*window_, *engine_, PlaySession::Hooks{},
+                                                 GlyphCollector::FromFolder(ProjectSettings::ContentDir()));
         ASSERT_TRUE(engine_->LoadSceneNow("Loading"));
         Frames(2);
         ASSERT_TRUE(engine_->LoadSceneNow("BikeSelection"));

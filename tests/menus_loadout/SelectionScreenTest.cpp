@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -425,6 +426,15 @@ TEST_F(Loadout, AVideoWatchedAfterLeavingTheScreenIsStillPaid) {
     ASSERT_EQ(Scene(), "CharacterSelection");
     EXPECT_EQ(Saved().coins, 2600);
     EXPECT_EQ(DataHandler::Instance()->Data.coins, 2600);
+}
+
+TEST_F(Loadout, AVideoOnAFullPurseHoldsTheBalanceAtItsLargest) {
+    Seed(Record(std::numeric_limits<std::int32_t>::max() - 1000));
+    Open("GunSelection");
+    services_.host->QueueAnswer("TestADShowVideo", "callMsg", "GetCoins");
+    Click("/Canvas/FreeCoins");
+    engine_->RunFrames(1);
+    EXPECT_EQ(Saved().coins, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(Loadout, NothingIsChargedTwiceAndALockedItemCannotBeChosen) {
