@@ -193,6 +193,7 @@ TEST_F(MainMenuStore, AWatchedVideoPays2500OnceSavesThemAndShowsTheBalance) {
         SaveCoins(1000);
         StoreHandler* s = Store();
         s->btnBuyCoins4();
+        s->btnBuyCoins4();  // pressed twice while the host shows the video: one request waits
         host().ClearNotices();
         receiver_->callMsg("video watched");
         EXPECT_EQ(HeldCoins(), 3500);
