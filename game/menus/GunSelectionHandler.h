@@ -19,9 +19,9 @@ public:
     static constexpr const char* kNextScene = "GamePlay";
     static constexpr const char* kBackScene = "CharacterSelection";
 
-    std::vector<Ref<GameObject>> buses;  // the gun models, carousel order
-    std::int32_t GunNumber = 1;          // number of the current gun, from 1
-    Ref<GameObject> Loading;             // the loading overlay
+    std::vector<Ref<GameObject>> buses;     // the gun models, carousel order
+    std::int32_t GunNumber = 1;             // number of the current gun, from 1
+    Ref<GameObject> Loading;                // the loading overlay
     std::shared_ptr<AsyncOperation> async;  // the background load of the gameplay scene
 
     template <class V>

@@ -89,8 +89,10 @@ void SelectionScreen::Step(int delta) {
         return;
     }
     // Wrap round at both ends; a position the content left outside the carousel comes back in.
-    if (delta < 0) activeObjectIdx = activeObjectIdx <= 0 || activeObjectIdx > count ? count - 1 : activeObjectIdx - 1;
-    else activeObjectIdx = activeObjectIdx < 0 || activeObjectIdx + 1 >= count ? 0 : activeObjectIdx + 1;
+    if (delta < 0)
+        activeObjectIdx = activeObjectIdx <= 0 || activeObjectIdx > count ? count - 1 : activeObjectIdx - 1;
+    else
+        activeObjectIdx = activeObjectIdx < 0 || activeObjectIdx + 1 >= count ? 0 : activeObjectIdx + 1;
     Number() = activeObjectIdx + 1;
     SetLock();
     ShowCurrentModel();
@@ -143,8 +145,9 @@ void SelectionScreen::btnBuyCoins() {
     Click();
     Ref<SelectionScreen> self(this);
     try {
-        ClientIdeSystem::Control(ClientIde::Video, kVideoParameter, true,
-                                 ClientIdeSystem::ResultHandler([self](bool watched) { PayRewardVideo(self, watched); }));
+        ClientIdeSystem::Control(
+            ClientIde::Video, kVideoParameter, true,
+            ClientIdeSystem::ResultHandler([self](bool watched) { PayRewardVideo(self, watched); }));
     } catch (const std::exception& e) {
         Log::Error(std::string(ScreenName()) + ": the host did not take the reward video request: " + e.what());
     }
@@ -167,7 +170,8 @@ void SelectionScreen::PayRewardVideo(const Ref<SelectionScreen>& screen, bool wa
     if (s)
         if (Text* t = s->totalEarning.Get()) t->text = std::to_string(h->Data.coins);
     startup::SendNotice("alert", [] {
-        AdShow::AdAlert("恭喜成功获得2500金币奖励!", "Congratulations on successfully obtaining the 2500 gold coin reward!");
+        AdShow::AdAlert("恭喜成功获得2500金币奖励!",
+                        "Congratulations on successfully obtaining the 2500 gold coin reward!");
     });
 }
 

@@ -43,9 +43,9 @@ float Brightness(const test::Rgb& c) { return (c.r + c.g + c.b) / 3; }
 class LoadoutWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("sc-loadout-window-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("sc-loadout-window-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         services_ = TestServices::Create(dir_);
         ActiveServices::Install(services_.AsServices());

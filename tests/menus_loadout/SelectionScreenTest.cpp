@@ -52,9 +52,9 @@ class Loadout : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetConsole(false);
-        root_ = std::filesystem::temp_directory_path() /
-                ("sc-loadout-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            std::filesystem::temp_directory_path() / ("sc-loadout-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         services_ = TestServices::Create(root_);
         ActiveServices::Install(services_.AsServices());
@@ -246,7 +246,7 @@ TEST_P(EachScreen, BuyingWithExactlyThePriceLeavesNothingAndOwnsTheItemForGood) 
     EXPECT_FALSE(Shown("/Canvas/LessCoins"));
     ExpectOwned(true, "bought");
     EXPECT_EQ(CoinsText(), "0");
-    const bool owned = std::string(s.scene) == "BikeSelection"     ? saved.Bikes[1].isUnlock
+    const bool owned = std::string(s.scene) == "BikeSelection"        ? saved.Bikes[1].isUnlock
                        : std::string(s.scene) == "CharacterSelection" ? saved.character[1].isUnlock
                                                                       : saved.Guns[1].isUnlock;
     EXPECT_TRUE(owned);
