@@ -43,7 +43,7 @@ protected:
     MiniMap& map() { return *Obj("/MiniMap")->GetComponent<MiniMap>(); }
     bool BikeListener() { return Obj("/Camera")->GetComponent<AudioListener>()->enabled(); }
     void PressExit() { Click("/HUD/Controls/Riding/BikeExit"); }
-    void PressEnter() { Click("/HUD/Controls/EnterBtn"); }
+    void PressEnter() { Click("/HUD/Controls/OnFoot/EnterBtn"); }
     int ShowLines() const {
         return static_cast<int>(std::count_if(log_->Lines().begin(), log_->Lines().end(),
                                               [](const LogLine& l) { return l.text == "show"; }));
@@ -56,6 +56,7 @@ protected:
         EXPECT_TRUE(BikeListener());
         EXPECT_TRUE(Shown("/HUD/Controls/Riding"));
         EXPECT_FALSE(Shown("/HUD/Controls/OnFoot"));
+        EXPECT_FALSE(Shown("/HUD/Controls/OnFoot/EnterBtn")) << "no enter button while riding";
         EXPECT_EQ(map().target.Get(), bike()->transform());
         EXPECT_EQ(Camera::main(), Obj("/Camera")->GetComponent<Camera>());
     }
@@ -148,7 +149,7 @@ TEST_F(BikeMount, GettingOffPlacesTheOfficerAtTheDefaultPointFacingAsTheBikeAndT
     EXPECT_NEAR(t.cleared, 6.0f, 0.05f) << "the screen clears over 5 s";
 
     EXPECT_FALSE(bike()->activeSelf()) << "the bike is no longer in the scene";
-    EXPECT_FALSE(Shown("/HUD/Controls/EnterBtn")) << "no enter button without a trigger exit";
+    EXPECT_FALSE(Obj("/HUD/Controls/OnFoot/EnterBtn")->activeSelf()) << "hidden without a trigger exit";
     EXPECT_FALSE(BikeListener());
     EXPECT_FALSE(Obj("/Bikes/Bike1/MainBody/Rider")->activeSelf());
     EXPECT_TRUE(Shown("/HUD/Controls/OnFoot/BikeSpawn")) << "the officer can call the bike back";
@@ -279,21 +280,21 @@ TEST_F(BikeMount, TheEnterButtonShowsAtAParkedBikeAndGoesWhenHeWalksAway) {
     // The spawner places the bike beside him without pressing enter.
     Obj("/Director")->GetComponent<BikeSpawn>()->Spawn();
     Seconds(1.0f);
-    EXPECT_TRUE(Shown("/HUD/Controls/EnterBtn")) << "the trigger saw the bike";
+    EXPECT_TRUE(Shown("/HUD/Controls/OnFoot/EnterBtn")) << "the trigger saw the bike";
     auto* enter = Obj("/Player/BikeEnter")->GetComponent<BikeEnter>();
     ASSERT_TRUE(enter->Vehicle);
     EXPECT_EQ(BikeEnter::FindBikeDrop(enter->Vehicle.Get()), &drop());
 
     body()->transform()->SetPosition(body()->transform()->position() + Vector3{0, 0, -40});
     Seconds(0.3f);
-    EXPECT_FALSE(Shown("/HUD/Controls/EnterBtn"));
+    EXPECT_FALSE(Shown("/HUD/Controls/OnFoot/EnterBtn"));
     EXPECT_FALSE(enter->Vehicle) << "forgotten when it leaves the trigger";
 
     body()->transform()->SetPosition(bike()->transform()->position() + Vector3{1.5f, 0, 0});
     Seconds(0.3f);
-    ASSERT_TRUE(Shown("/HUD/Controls/EnterBtn"));
+    ASSERT_TRUE(Shown("/HUD/Controls/OnFoot/EnterBtn"));
     PressEnter();
-    EXPECT_FALSE(Shown("/HUD/Controls/EnterBtn"));
+    EXPECT_FALSE(Shown("/HUD/Controls/OnFoot/EnterBtn"));
     Seconds(0.85f);
     ExpectRiding();
 }
