@@ -333,6 +333,19 @@ TEST_F(LevelSelectScreen, AHostThatRefusesTheNoticesDoesNotStopThePlayer) {
     EXPECT_TRUE(log_->Contains("no such method"));
 }
 
+TEST_F(LevelSelectScreen, AVideoTheHostCannotShowLeavesTheOfferUp) {
+    Open(Progress(2));
+    host().FailOn("TestADShowVideo", "no video today");
+    ASSERT_TRUE(Click("/Canvas/ModeSelect/Chapter2"));
+    ASSERT_TRUE(Click(kWatch));
+    Frame();
+    EXPECT_TRUE(log_->Contains("no video today"));
+    EXPECT_TRUE(Active(kPanel));
+    EXPECT_FALSE(Saved().chapters[1].isUnlock);
+    ASSERT_TRUE(Click("/Canvas/UnlockPanel/Panel/Close"));
+    EXPECT_FALSE(Active(kPanel));
+}
+
 TEST_F(LevelSelectScreen, BackGoesToTheMainMenu) {
     Open(Progress(1));
     ASSERT_TRUE(Click("/Canvas/ModeSelect/Back"));
