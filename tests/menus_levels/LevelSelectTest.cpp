@@ -126,6 +126,11 @@ TEST_F(LevelSelectScreen, EachRefreshReadsWhatOtherScenesSaved) {
 
 TEST_F(LevelSelectScreen, ChapterButtonsSwitchBetweenTheChoiceAndTheLevelList) {
     Open(Progress(2, true, 1));
+    // The operation itself leaves the chapter panel to the button's wiring for the first chapter.
+    Handler(1).ModeSelection(true);
+    EXPECT_TRUE(Active(kModeSelect));
+    EXPECT_EQ(Pressable(1), FirstOpen(8, 2));
+
     ASSERT_TRUE(Click("/Canvas/ModeSelect/Chapter1"));
     EXPECT_FALSE(Active(kModeSelect));
     EXPECT_TRUE(Active("/Canvas/Chapter1Levels"));
