@@ -17,8 +17,7 @@ GameObject* BikeDrop::Rider() const {
     const int i = GameManager::Instance()->CurrentChracter - 1;
     if (i < 0 || i >= static_cast<int>(BikeRider.size())) {
         // A character without a model on this bike: ride without one rather than index past the list.
-        Log::Warning("BikeDrop: no rider model for character " + std::to_string(i + 1) + " on " +
-                     gameObject()->name);
+        Log::Warning("BikeDrop: no rider model for character " + std::to_string(i + 1) + " on " + gameObject()->name);
         return nullptr;
     }
     return BikeRider[static_cast<size_t>(i)].Get();
@@ -56,7 +55,8 @@ Sequence BikeDrop::Act(GameObject* root) {
 void BikeDrop::GetIn() {
     ScreenFade* fade = ScreenFade::Instance();
     fade->QueueCover(0.2f);
-    fade->QueueStart(this, [this] { return In(); }, "In");
+    fade->QueueStart(
+        this, [this] { return In(); }, "In");
     fade->QueueUncover(0.3f);
     Log::Info("show");
 }
@@ -87,7 +87,8 @@ void BikeDrop::BikeExitbtn() {
 void BikeDrop::GetOut() {
     ScreenFade* fade = ScreenFade::Instance();
     fade->QueueCover(0.2f);
-    fade->QueueStart(this, [this] { return Out(); }, "Out");
+    fade->QueueStart(
+        this, [this] { return Out(); }, "Out");
     fade->QueueUncover(5.0f);
 }
 

@@ -43,10 +43,10 @@ void FirstPersonController::FixedUpdate() {
     Carry();
 
     const Vector3 foot = transform()->position();
-    RaycastHit hit;
-    grounded = Physics::Raycast(foot + Vector3::up() * 0.9f, Vector3::down(), hit, groundProbe,
-                                Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore) &&
-               hit.rigidbody() != gameObject()->GetComponent<Rigidbody>();
+    // The body's own layer is left out: the ray starts inside its capsule.
+    const int mask = Physics::DefaultRaycastLayers & ~(1 << gameObject()->layer);
+    grounded = Physics::Raycast(foot + Vector3::up() * 0.9f, Vector3::down(), groundProbe, mask,
+                                QueryTriggerInteraction::Ignore);
 
     Rigidbody* body = gameObject()->GetComponent<Rigidbody>();
     if (!body) return;

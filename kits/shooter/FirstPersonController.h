@@ -25,7 +25,7 @@ public:
     float jumpSpeed = 4.5f;    // m/s upwards
     float groundProbe = 1.1f;  // ray length from 0.9 m above the foot
     bool carryParent = true;
-    Ref<Transform> eyes;       // the camera; kept level with the body
+    Ref<Transform> eyes;  // the camera; kept level with the body
     bool grounded = false;
 
     template <class V>

@@ -1,10 +1,9 @@
 // Getting off and on the level's bike in the gameplay scene: the fade steps the player sees, the
 // exchange of bodies, cameras, control sets and minimap target, the officer's body on foot, the
 // enter trigger and calling the bike back.
-#include "LevelTestSupport.h"
-
 #include <algorithm>
 
+#include "LevelTestSupport.h"
 #include "engine/fx/Camera.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/BikeDrop.h"
