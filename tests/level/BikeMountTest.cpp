@@ -296,4 +296,14 @@ TEST_F(BikeMount, TheEnterButtonShowsAtAParkedBikeAndGoesWhenHeWalksAway) {
     EXPECT_FALSE(Shown("/HUD/Controls/OnFoot/EnterBtn"));
     Seconds(0.85f);
     ExpectRiding();
+
+    // Off again, and the bike called before the trigger has seen it: the level's bike is entered.
+    Seconds(2.0f);
+    PressExit();
+    Seconds(6.2f);
+    enter->Vehicle = nullptr;
+    Click("/HUD/Controls/OnFoot/BikeSpawn");
+    EXPECT_TRUE(drop().opened);
+    Seconds(0.85f);
+    ExpectRiding();
 }
