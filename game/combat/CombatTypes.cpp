@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/combat/BikeDrop.h"
 #include "game/combat/BikeEnter.h"
+#include "game/combat/CombatHooks.h"
 #include "game/combat/SetBike.h"
 
 namespace sc {
@@ -12,6 +13,7 @@ void RegisterCombatTypes() {
     r.Register<BikeDrop>("BikeDrop");
     r.Register<BikeEnter>("BikeEnter");
     r.Register<SetBike>("SetBike");
+    CombatHooks::Install();
 }
 
 }  // namespace sc

@@ -1,10 +1,25 @@
 #include "kits/shooter/ShooterTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "kits/shooter/Fighter.h"
+#include "kits/shooter/FighterHealth.h"
 #include "kits/shooter/FirstPersonController.h"
+#include "kits/shooter/Gun.h"
+#include "kits/shooter/GunRack.h"
+#include "kits/shooter/HealthDisplay.h"
+#include "kits/shooter/PlayerHealth.h"
 
 namespace sc {
 
-void RegisterShooterTypes() { TypeRegistry::Instance().Register<FirstPersonController>("FirstPersonController"); }
+void RegisterShooterTypes() {
+    auto& r = TypeRegistry::Instance();
+    r.Register<FirstPersonController>("FirstPersonController");
+    r.Register<PlayerHealth>("PlayerHealth");
+    r.Register<HealthDisplay>("HealthDisplay");
+    r.Register<Gun>("Gun");
+    r.Register<GunRack>("GunRack");
+    r.Register<Fighter>("Fighter");
+    r.Register<FighterHealth>("FighterHealth");
+}
 
 }  // namespace sc

@@ -1,0 +1,88 @@
+// Gun: one weapon slot of the officer. Fires a ray from the rack's eyes along their forward
+// direction every `fireRate` seconds while the trigger is held, one bullet from the magazine
+// each; an empty magazine reloads from the reserve over `reloadTime`. Each hit goes to the
+// bullet hook, else to the kit's own rule (a fighter on the enemy layer takes `damage`). The
+// muzzle flash shows for `flashTime` after each shot; the shot sound plays from the rack's
+// audio source. `GetAnimationStr` names the model's fire, reload and ready animations.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Reflect.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace sc {
+
+class GunRack;
+
+class Gun : public Component {
+public:
+    bool haveWeapon = false;           // the officer owns this gun
+    std::int32_t bulletsPerClip = 12;  // magazine size
+    std::int32_t bulletsLeft = 12;     // in the magazine
+    std::int32_t ammo = 36;            // in reserve
+    std::int32_t damage = 20;          // hit points per hit
+    float fireRate = 0.3f;             // seconds between shots
+    float range = 150;                 // metres
+    float reloadTime = 1.2f;
+    float force = 4;              // impulse given to a hit body that falls with gravity
+    bool automatic = false;       // keeps firing while held
+    Ref<GameObject> weaponMesh;   // the model; its name picks the animations
+    Ref<GameObject> muzzleFlash;  // shown for flashTime after each shot
+    float flashTime = 0.06f;
+    std::shared_ptr<AudioClip> fireSnd;
+    std::shared_ptr<AudioClip> reloadSnd;
+    bool reloading = false;
+    std::string animation;  // the animation playing now (by name)
+
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("haveWeapon", haveWeapon);
+        v.Field("bulletsPerClip", bulletsPerClip);
+        v.Field("bulletsLeft", bulletsLeft);
+        v.Field("ammo", ammo);
+        v.Field("damage", damage);
+        v.Field("fireRate", fireRate);
+        v.Field("range", range);
+        v.Field("reloadTime", reloadTime);
+        v.Field("force", force);
+        v.Field("automatic", automatic);
+        v.Field("weaponMesh", weaponMesh);
+        v.Field("muzzleFlash", muzzleFlash);
+        v.Field("flashTime", flashTime);
+        v.Field("fireSnd", fireSnd);
+        v.Field("reloadSnd", reloadSnd);
+        v.Field("reloading", reloading);
+        v.Field("animation", animation);
+        v.Operation("Reload", &Gun::Reload);
+    }
+
+    // 1 fire, 2 reload, 3 ready; anything else gives "".
+    std::string GetAnimationStr(int type) const;
+
+    // One pull of the trigger from the rack; returns whether a bullet left the barrel.
+    bool Fire(GunRack& rack);
+    void Reload();
+    // The gun is taken in hand.
+    void Ready();
+    // A hit of this gun, as the kit handles it when the game does not.
+    void ApplyHit(const RaycastHit& hit, Vector3 direction);
+    // Pushes a hit body that falls with gravity.
+    void PushBody(const RaycastHit& hit, Vector3 direction) const;
+    bool CanFire() const;
+
+    void Start() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+    void Update() override;
+
+private:
+    void Play(const std::shared_ptr<AudioClip>& clip, GunRack* rack);
+    float nextFire_ = 0;
+    float flashLeft_ = 0;
+    float reloadLeft_ = 0;
+};
+
+}  // namespace sc
