@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "game/combat/HelicopterHealthScript.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
 #include "kits/minimap/MapMarker.h"
@@ -44,12 +45,21 @@ bool CombatHooks::BulletHit(const RaycastHit& hit, Vector3 direction, Gun& gun) 
     gun.PushBody(hit, direction);
     GameObject* obj = hit.collider ? hit.collider->gameObject() : nullptr;
     if (!obj) return true;
+    // The tag and the layer are separate tests: a helicopter collider with both takes two hits.
+    if (obj->CompareTag("Enemy"))
+        if (auto* heli = obj->GetComponent<HelicopterHealthScript>()) {
+            Log::Info(kHitLog);
+            heli->ApplyDamadge(kHelicopterHit);
+        }
     if (obj->layer == 13) {
         if (auto* fh = obj->GetComponent<FighterHealth>()) {
             GunRack* rack = gun.gameObject()->GetComponentInParent<GunRack>();
             Transform* officer = rack ? rack->Body() : gun.transform();
             fh->ApplyDamage(static_cast<float>(gun.damage), direction, officer->position(), officer, true);
             Log::Info(kHitLog);
+        } else if (auto* heli = obj->GetComponent<HelicopterHealthScript>()) {
+            Log::Info(kHitLog);
+            heli->ApplyDamadge(kHelicopterHit);
         }
     }
     return true;

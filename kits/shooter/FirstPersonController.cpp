@@ -15,7 +15,7 @@ void FirstPersonController::OnEnable() {
 
 void FirstPersonController::OnDisable() {
     // A button released while the body was away must not keep it walking.
-    screenForward_ = screenStrafe_ = screenTurn_ = 0;
+    screenForward_ = screenStrafe_ = screenTurn_ = screenLook_ = 0;
 }
 
 void FirstPersonController::Carry() {
@@ -40,6 +40,11 @@ void FirstPersonController::FixedUpdate() {
     if (Input::GetKey("q")) turn = Stronger(turn, -1);
     if (Input::GetKey("e")) turn = Stronger(turn, 1);
     yaw_ += Clamp(turn) * turnSpeed * dt;
+    float look = screenLook_;
+    if (Input::GetKey("t")) look = Stronger(look, -1);
+    if (Input::GetKey("g")) look = Stronger(look, 1);
+    pitch += Clamp(look) * pitchSpeed * dt;
+    pitch = pitch < -maxPitch ? -maxPitch : (pitch > maxPitch ? maxPitch : pitch);
     Carry();
 
     const Vector3 foot = transform()->position();
@@ -59,7 +64,7 @@ void FirstPersonController::FixedUpdate() {
     v.z = move.z * walkSpeed;
     if (grounded && Input::GetButtonDown("Jump")) v.y = jumpSpeed;
     body->SetVelocity(v);
-    if (Transform* e = eyes.Get()) e->SetRotation(Quaternion::Euler({0, yaw_, 0}));
+    if (Transform* e = eyes.Get()) e->SetRotation(Quaternion::Euler({pitch, yaw_, 0}));
 }
 
 }  // namespace sc

@@ -5,6 +5,8 @@
 // - Walks with the "Vertical" axis (forward, back) and strafes with "Horizontal"; turns with the
 //   keys "q" and "e". The on-screen controls feed the same three values through Forward, Strafe
 //   and Turn (press sends -1 or 1, release 0); the larger of screen and keyboard wins.
+// - Looks up with "t" and down with "g" (screen: Look, -1 up, 1 down); the eyes tilt by
+//   `pitch`, within `maxPitch` either way, so the guns can reach a helicopter overhead.
 // - Only the horizontal velocity is set; gravity keeps the body on the ground. A ray from the
 //   capsule's middle tells `grounded`; "Jump" lifts it only from the ground.
 // - carryParent: the parent object travels with the body (yaw included) and the body stays at
@@ -27,6 +29,9 @@ public:
     bool carryParent = true;
     Ref<Transform> eyes;  // the camera; kept level with the body
     bool grounded = false;
+    float pitch = 0;        // degrees, positive looks down
+    float pitchSpeed = 60;  // degrees per second
+    float maxPitch = 60;
 
     template <class V>
     void Reflect(V& v) {
@@ -37,15 +42,20 @@ public:
         v.Field("carryParent", carryParent);
         v.Field("eyes", eyes);
         v.Field("grounded", grounded);
+        v.Field("pitch", pitch);
+        v.Field("pitchSpeed", pitchSpeed);
+        v.Field("maxPitch", maxPitch);
         v.Operation("Forward", &FirstPersonController::Forward);
         v.Operation("Strafe", &FirstPersonController::Strafe);
         v.Operation("Turn", &FirstPersonController::Turn);
+        v.Operation("Look", &FirstPersonController::Look);
     }
 
     // On-screen controls: -1 … 1, 0 on release.
     void Forward(float amount) { screenForward_ = Clamp(amount); }
     void Strafe(float amount) { screenStrafe_ = Clamp(amount); }
     void Turn(float amount) { screenTurn_ = Clamp(amount); }
+    void Look(float amount) { screenLook_ = Clamp(amount); }
 
     // Heading of the body, degrees about world up.
     float yaw() const { return yaw_; }
@@ -59,7 +69,7 @@ private:
     static float Stronger(float a, float b) { return (a < 0 ? -a : a) >= (b < 0 ? -b : b) ? a : b; }
     void Carry();
 
-    float screenForward_ = 0, screenStrafe_ = 0, screenTurn_ = 0;
+    float screenForward_ = 0, screenStrafe_ = 0, screenTurn_ = 0, screenLook_ = 0;
     float yaw_ = 0;
 };
 
