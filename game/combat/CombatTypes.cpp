@@ -6,6 +6,7 @@
 #include "game/combat/BikeEnter.h"
 #include "game/combat/CheckDistance.h"
 #include "game/combat/CombatHooks.h"
+#include "game/combat/GangstaerAtvAnimation.h"
 #include "game/combat/HelicopterHealthScript.h"
 #include "game/combat/SetBike.h"
 #include "game/combat/SetGuns.h"
@@ -31,6 +32,7 @@ void RegisterCombatTypes() {
     r.Register<StartEnemy>("StartEnemy");
     r.Register<StopCar>("StopCar");
     r.Register<ArrowLookScript>("ArrowLookScript");
+    r.Register<GangstaerAtvAnimation>("GangstaerAtvAnimation");
     // The chase drives the gangster vehicles with the vehicle kit.
     RegisterVehicleTypes();
     LevelsScript::SetVehicleDrive = &VehicleController::SetDrive;
