@@ -24,7 +24,8 @@ protected:
     void StartRiding(int level = 2) {
         fade().Clear();
         Play(true, level, 1);
-        Seconds(6.0f);
+        Seconds(8.0f);  // the cut scene, the director's cover, the mount and its uncovers
+        ASSERT_FALSE(fade().Busy());
         CloseInstruction();
         ASSERT_FALSE(lm().IsEqipedMode);
     }
@@ -159,4 +160,41 @@ TEST_F(Chase, TheArrowLooksTheWayTheCameraLooks) {
     Frame(2);
     const Vector3 cam = Camera::main()->transform()->forward();
     EXPECT_GT(Vector3::Dot(arrow->transform()->forward(), cam), 0.999f);
+}
+
+TEST_F(Chase, ABusLevelCarStopsTheBusNotItselfAndKeepsItsMarker) {
+    StartRiding();
+    GameObject* bus = GameObject::Create("Bus");
+    Rigidbody* body = bus->AddComponent<Rigidbody>();
+    body->isKinematic = false;
+    body->useGravity = false;
+    bus->AddComponent<VehicleController>();
+    bus->AddComponent<AIDriver>();
+    CheckDistance& c = check();
+    c.isbusLevel = true;
+    c.Bus.Reset(bus);
+    bus->transform()->SetPosition(car()->transform()->position() + Vector3(0, 5, c.Dis + 30));
+    BikeBehind(5);  // the officer does not count in a bus level
+    Frame(3);
+    EXPECT_FALSE(c.isout);
+    Park();
+    bus->transform()->SetPosition(car()->transform()->position() + Vector3(0, 5, c.Dis - 2));
+    Frame();
+    EXPECT_TRUE(c.isout);
+    Seconds(0.5f);
+    EXPECT_TRUE(Stopped(bus));
+    EXPECT_NE(MapMarker::OnOrAbove(car()), nullptr) << "its marker stays";
+    EXPECT_EQ(GangstersShown(), 3);
+}
+
+TEST_F(Chase, ACaughtQuadHidesItsRiderAsItsGangstersGetOff) {
+    StartRiding();
+    GameObject* rider = GameObject::Create("Biker");
+    CheckDistance& c = check();
+    c.m_VehicalType = EnemyVehicalType::ATV;
+    c.Biker.Reset(rider);
+    BikeBehind(5);
+    Seconds(0.5f);
+    EXPECT_FALSE(rider->activeSelf());
+    EXPECT_EQ(GangstersShown(), 3);
 }
