@@ -4,7 +4,7 @@ content/scenes/BikeSelection.scene.json, CharacterSelection.scene.json and GunSe
 
 Each is a showroom (podium, backdrop, camera) with one model per item, of which the screen shows
 one, and a canvas: back, title, coins with a reward-video button, carousel arrows, the item's
-specification panel, the price tag and buy button of a locked item or the select button of an
+stats panel, the price tag and buy button of a locked item or the select button of an
 owned one, and the bought / not-enough-coins panels. The gun screen adds the loading overlay.
 
 The bike models are the gameplay scene's bikes: the police bike prefab's visible parts (without
@@ -339,7 +339,7 @@ def spec_panel(number, name, zh, tag, tag_zh, rows, accent, footer=None):
     if footer:
         kids.append(label('Footer', footer[0], footer[1], 20, rect((0, 0), (1, 0), (-48, 50), (0, 16), (0.5, 0)),
                           MUTED, align='MiddleLeft', wrap=True))
-    return {'name': 'Spec%d' % number, 'active': number == 1,
+    return {'name': 'Stats%d' % number, 'active': number == 1,
             'components': [rect((0, 0), (1, 1), (0, 0)), image(PANEL_DARK, False)], 'children': kids}
 
 
@@ -382,7 +382,7 @@ def canvas(screen, component, title, title_zh, step, items_spec, accent, select_
                [call(me, 'LeftFun', component)], [label('Label', '<', None, 72, fill(), bold=True)]),
         button('Right', rect((0, 0.5), (0, 0.5), (96, 150), (730, 10), (0, 0.5)), '#1f2c4fe6',
                [call(me, 'RightFun', component)], [label('Label', '>', None, 72, fill(), bold=True)]),
-        {'name': 'Specs', 'components': [rect((1, 0.5), (1, 0.5), (400, 380), (-30, -30), (1, 0.5))],
+        {'name': 'Stats', 'components': [rect((1, 0.5), (1, 0.5), (400, 380), (-30, -30), (1, 0.5))],
          'children': items_spec},
         {'name': 'Price', 'components': [rect((0, 0), (0, 0), (300, 84), (430, 122), (0.5, 0)),
                                          image(WHITE, False, None, True)]},
@@ -416,7 +416,7 @@ def canvas(screen, component, title, title_zh, step, items_spec, accent, select_
 def handler_fields(models_field, models_root, n, prices, number_field=None):
     f = {
         models_field: [{'ref': '/%s/%s%d' % ('Models', models_root, i + 1)} for i in range(n)],
-        'specs': [{'ref': '/Canvas/Specs/Spec%d' % (i + 1)} for i in range(n)],
+        'specs': [{'ref': '/Canvas/Stats/Stats%d' % (i + 1)} for i in range(n)],
         'pricesSprite': ['ui/price_%d.png' % p for p in prices],
         'prices': prices,
         'buyButton': {'ref': '/Canvas/Buy'},

@@ -47,7 +47,7 @@ public:
         v.Operation("BackButton", &BikeSelectionHandler::BackButton);
     }
 
-    // Shows the current bike's model and specification panel only.
+    // Shows the current bike's model and stats panel only.
     void SetSpecs() { ShowOnly(); }
     // The session's bike := the current one; on to the character screen.
     void SelectVehicle() override;

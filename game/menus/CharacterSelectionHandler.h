@@ -46,7 +46,7 @@ public:
         v.Operation("BackButton", &CharacterSelectionHandler::BackButton);
     }
 
-    // Shows the current character's model and specification panel only.
+    // Shows the current character's model and stats panel only.
     void SetSpecs() { ShowOnly(); }
     // The session's character := the current one; on to the gun screen.
     void SelectVehicle() override;

@@ -53,7 +53,7 @@ public:
     }
 
     void Start() override;
-    // Shows the current gun's model and specification panel only.
+    // Shows the current gun's model and stats panel only.
     void SetSpecsAndGUn() { ShowOnly(); }
     // Loading overlay, then the gameplay scene in the background. No gun is recorded: the
     // level hands the officer every owned gun.

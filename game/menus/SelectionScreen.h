@@ -1,6 +1,6 @@
 #pragma once
 // SelectionScreen: what the bike, character and gun screens share. Each shows one item of a
-// carousel at a time (its model and its specification panel), owned or locked from the saved
+// carousel at a time (its model and its stats panel), owned or locked from the saved
 // record, the price tag of a locked item and the player's coins. A locked item is bought with
 // coins; a reward video pays 2500 coins on the spot; select moves on along the chain
 // LevelSelect → BikeSelection → CharacterSelection → GunSelection → GamePlay, back goes one
@@ -31,7 +31,7 @@ public:
     static constexpr std::int32_t kVideoCoins = 2500;
     static constexpr const char* kVideoParameter = "GetCoins";
 
-    std::vector<Ref<GameObject>> specs;  // one specification panel per item, carousel order
+    std::vector<Ref<GameObject>> specs;  // one stats panel per item, carousel order
     std::vector<std::shared_ptr<Sprite>> pricesSprite;
     std::vector<std::int32_t> prices;
     Ref<GameObject> buyButton;

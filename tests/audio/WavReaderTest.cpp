@@ -26,49 +26,49 @@ void Tag(Bytes& b, const char* t) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
 }
 
-struct Spec {
+struct WavLayout {
     unsigned tag = 1, channels = 1, rate = 22050, bits = 16;
     int blockAlign = -1;  // -1: the right one
     bool extensible = false;
     Bytes data;
     Bytes extraChunk;  // placed between fmt and data
 
-    Spec& Tag(unsigned v) {
+    WavLayout& Tag(unsigned v) {
         tag = v;
         return *this;
     }
-    Spec& Channels(unsigned v) {
+    WavLayout& Channels(unsigned v) {
         channels = v;
         return *this;
     }
-    Spec& Rate(unsigned v) {
+    WavLayout& Rate(unsigned v) {
         rate = v;
         return *this;
     }
-    Spec& Bits(unsigned v) {
+    WavLayout& Bits(unsigned v) {
         bits = v;
         return *this;
     }
-    Spec& Align(int v) {
+    WavLayout& Align(int v) {
         blockAlign = v;
         return *this;
     }
-    Spec& Extensible() {
+    WavLayout& Extensible() {
         extensible = true;
         return *this;
     }
-    Spec& Extra(Bytes v) {
+    WavLayout& Extra(Bytes v) {
         extraChunk = std::move(v);
         return *this;
     }
 };
-Spec Pcm(Bytes data) {
-    Spec s;
+WavLayout Pcm(Bytes data) {
+    WavLayout s;
     s.data = std::move(data);
     return s;
 }
 
-Bytes Make(const Spec& s) {
+Bytes Make(const WavLayout& s) {
     Bytes fmt;
     const unsigned align = s.blockAlign >= 0 ? static_cast<unsigned>(s.blockAlign) : s.channels * s.bits / 8;
     Put16(fmt, s.extensible ? 0xFFFE : s.tag);
@@ -123,7 +123,7 @@ TEST(WavReaderTest, ReadsEveryEncodingTheGameAccepts) {
 
     struct Case {
         const char* what;
-        Spec spec;
+        WavLayout layout;
         int channels;
         std::vector<std::int16_t> samples;
     };
@@ -143,7 +143,7 @@ TEST(WavReaderTest, ReadsEveryEncodingTheGameAccepts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
-        const auto w = Parse(Make(c.spec), error);
+        const auto w = Parse(Make(c.layout), error);
         ASSERT_TRUE(w) << error;
         EXPECT_EQ(w->channels, c.channels);
         EXPECT_EQ(w->sampleRate, 22050);

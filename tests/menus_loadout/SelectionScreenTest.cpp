@@ -141,7 +141,7 @@ protected:
         int shown = 0;
         for (int i = 1; i <= s.items; ++i) {
             const bool model = Shown(s.model + std::to_string(i));
-            EXPECT_EQ(model, Shown("/Canvas/Specs/Spec" + std::to_string(i))) << "model and panel " << i;
+            EXPECT_EQ(model, Shown("/Canvas/Stats/Stats" + std::to_string(i))) << "model and panel " << i;
             if (model) shown = shown ? -1 : i;
         }
         return shown < 0 ? 0 : shown;
