@@ -17,6 +17,7 @@
 #include "frontend/GameWindow.h"
 #include "frontend/HostPanel.h"
 #include "frontend/ImGuiLayer.h"
+#include "frontend/MinimapPainter.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneGatherer.h"
 #include "frontend/TextureCache.h"
@@ -251,6 +252,7 @@ void PlaySession::Draw(float dt) {
         UiPainter::TextStyle ts{size, l.colour, UiPainter::HAlign::Center, UiPainter::VAlign::Middle, false};
         painter.Text(UiBox::Rect(px - 2000, py - size, 4000, 2 * size), l.text, ts);
     }
+    MinimapPainter::Draw(painter, CanvasLayout(w, h));
     UiRenderer::Focus focus{focus_.Get(), std::fmod(caretClock_, 1.0f) < 0.5f};
     ui_->Draw(engine_, w, h, painter, focus);
     std::vector<PointerTracker::Area> areas = ui_->Areas();
