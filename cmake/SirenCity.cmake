@@ -30,3 +30,32 @@ function(sc_gtest name)
   # Parameterised cases are named by index (or their own name), not by a byte dump of the parameter.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()
+
+# sc_display_test(<name> SOURCES ... DEPS ... [SCREEN WxH]): one GoogleTest binary, one ctest entry
+# run on a display — under xvfb-run when it is there, else on SDL's offscreen (EGL) driver.
+# Screenshots land in the test folder's screenshots/.
+function(sc_display_test name)
+  cmake_parse_arguments(A "" "SCREEN" "SOURCES;DEPS" ${ARGN})
+  if(NOT A_SCREEN)
+    set(A_SCREEN 1920x1080)
+  endif()
+  find_package(GTest REQUIRED CONFIG)
+  find_program(XVFB_RUN xvfb-run)
+  set(shots ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
+  file(MAKE_DIRECTORY ${shots})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE sc_options GTest::gtest GTest::gtest_main ${A_DEPS})
+  if(XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${A_SCREEN}x24" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "SC_SCREENSHOT_DIR=${shots}")
+  else()
+    add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "SC_SCREENSHOT_DIR=${shots};SDL_VIDEODRIVER=offscreen")
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS display)
+  if(SC_SANITIZE)
+    # Mesa's JIT-compiled shaders and SDL's D-Bus connection keep allocations until exit,
+    # which the leak checker cannot tell from ours; the other checks stay on.
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+endfunction()
