@@ -2,6 +2,7 @@
 // Shared pieces of the front-end tests: a window on whatever display the test runs under
 // (xvfb-run or SDL's offscreen driver), colour checks and where screenshots go.
 
+#include <SDL_events.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,9 +11,30 @@
 
 #include "frontend/GameWindow.h"
 #include "frontend/Mat4.h"
+#include "frontend/PlaySession.h"
 #include "frontend/Screenshot.h"
 
 namespace sc::test {
+
+// Runs n frames of 1/60 s through the session and shows each.
+inline void RunFrames(PlaySession& session, int n) {
+    for (int i = 0; i < n; ++i) {
+        session.Step(1.0f / 60);
+        session.Present();
+    }
+}
+
+// A left-button press and release at window pixel (x, y).
+inline void ClickAt(PlaySession& session, int x, int y) {
+    SDL_Event m{};
+    m.type = SDL_MOUSEBUTTONDOWN;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.x = x;
+    m.button.y = y;
+    session.HandleEvent(m);
+    m.type = SDL_MOUSEBUTTONUP;
+    session.HandleEvent(m);
+}
 
 inline std::string ScreenshotDir() {
     const char* d = std::getenv("SC_SCREENSHOT_DIR");

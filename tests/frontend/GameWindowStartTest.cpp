@@ -86,12 +86,7 @@ TEST(GameInWindow, TheKeyboardRidesTheBikeOnTheTestTrack) {
         GameAudio audio(engine);
         PlaySession session(*window, engine, {});
         ASSERT_TRUE(engine.LoadSceneNow("TestTrack"));
-        auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                session.Step(1.0f / 60);
-                session.Present();
-            }
-        };
+        auto frames = [&](int n) { test::RunFrames(session, n); };
         frames(60);  // settle on the suspension
         GameObject* bike = GameObject::Find("PoliceBike");
         ASSERT_NE(bike, nullptr);
@@ -132,22 +127,8 @@ TEST(GameInWindow, TheLevelRehearsalRidesTheDirectorsBikeWithTheCameraBehind) {
         GameAudio audio(engine);
         PlaySession session(*window, engine, {});
         ASSERT_TRUE(engine.LoadSceneNow("GamePlay"));
-        auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                session.Step(1.0f / 60);
-                session.Present();
-            }
-        };
-        auto click = [&](int x, int y) {
-            SDL_Event m{};
-            m.type = SDL_MOUSEBUTTONDOWN;
-            m.button.button = SDL_BUTTON_LEFT;
-            m.button.x = x;
-            m.button.y = y;
-            session.HandleEvent(m);
-            m.type = SDL_MOUSEBUTTONUP;
-            session.HandleEvent(m);
-        };
+        auto frames = [&](int n) { test::RunFrames(session, n); };
+        auto click = [&](int x, int y) { test::ClickAt(session, x, y); };
         auto shown = [](const char* path) {
             GameObject* g = SceneLoader::FindLive(path);
             return g && g->activeInHierarchy();
@@ -218,22 +199,10 @@ TEST(GameInWindow, AClickOnTheMainMenuOpensTheTestTrack) {
         GameBoot::AttachSubsystems(engine);
         PlaySession session(*window, engine, {});
         ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
-        auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                session.Step(1.0f / 60);
-                session.Present();
-            }
-        };
+        auto frames = [&](int n) { test::RunFrames(session, n); };
         frames(5);
         // "TEST TRACK" sits 200 units below the middle of the screen.
-        SDL_Event m{};
-        m.type = SDL_MOUSEBUTTONDOWN;
-        m.button.button = SDL_BUTTON_LEFT;
-        m.button.x = 640;
-        m.button.y = 560;
-        session.HandleEvent(m);
-        m.type = SDL_MOUSEBUTTONUP;
-        session.HandleEvent(m);
+        test::ClickAt(session, 640, 560);
         frames(30);
         EXPECT_EQ(engine.ActiveScene().name(), "TestTrack");
     }

@@ -33,21 +33,9 @@ TEST(DailyRewardWindow, TheDialogCoversTheMenuUntilTheRewardIsCollected) {
         ASSERT_TRUE(GameBoot::PrepareEngine(engine, errors)) << (errors.empty() ? "" : errors.front());
         GameBoot::AttachSubsystems(engine);
         PlaySession session(*window, engine, {});
-        auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                session.Step(1.0f / 60);
-                session.Present();
-            }
-        };
+        auto frames = [&](int n) { test::RunFrames(session, n); };
         auto click = [&](int x, int y) {
-            SDL_Event m{};
-            m.type = SDL_MOUSEBUTTONDOWN;
-            m.button.button = SDL_BUTTON_LEFT;
-            m.button.x = x;
-            m.button.y = y;
-            session.HandleEvent(m);
-            m.type = SDL_MOUSEBUTTONUP;
-            session.HandleEvent(m);
+            test::ClickAt(session, x, y);
             frames(3);
         };
         // The start-up services first, then the menu of a new record.
