@@ -168,11 +168,11 @@ TEST_F(LevelScene, PausingInTheOutcomeWaitHoldsThePanelUntilResumed) {
     EXPECT_TRUE(AudioListener::pause());
     EXPECT_EQ(Notices("ADShowNative", "101"), 1u);
     EXPECT_EQ(Notices("TestADInterstitial", ""), 1u);
-    EXPECT_TRUE(Shown("/HUD/PausePanel"));
+    EXPECT_TRUE(Shown("/PausePanel"));
     Seconds(10.0f);
     EXPECT_FALSE(Shown("/HUD/FinalComplete"));
 
-    Click("/HUD/PausePanel/Resume");
+    Click("/PausePanel/Resume");
     EXPECT_FALSE(lm().ispause);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(AudioListener::pause());
