@@ -206,6 +206,8 @@ TEST_F(LevelScene, RetryNextAndMenuLeaveThreeSecondsLaterForTheirBuildPositions)
 
         Click(c.button);
         EXPECT_TRUE(Shown("/HUD/Loading"));
+        const std::string panel = std::string(c.button).substr(0, std::string(c.button).rfind('/'));
+        EXPECT_FALSE(Shown(panel)) << "the loading screen is not printed over the outcome";
         EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
         EXPECT_EQ(Notices("ADShowNative", "102"), 1u);
         Seconds(1.9f);
