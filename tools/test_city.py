@@ -9,6 +9,7 @@ at a wall. Roads are 10 m wide, one 3.5-m lane each way.
 
     python3 tools/test_city.py
 """
+import argparse
 import json
 import math
 import os
@@ -34,6 +35,9 @@ def r3(v):
 
 
 def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--out', default=ROOT, help='write under this folder instead of the repository (checks)')
+    out = ap.parse_args().out
     pos = {n: (x, y, z) for n, x, y, z in NODES}
     graph = {
         'name': 'testcity',
@@ -82,9 +86,10 @@ def main():
     objects.append({'name': 'Buildings', 'children': blocks})
     scene = {'scene': 'TestCity', 'objects': objects}
 
-    os.makedirs(os.path.join(ROOT, 'content', 'world'), exist_ok=True)
+    os.makedirs(os.path.join(out, 'content', 'world'), exist_ok=True)
+    os.makedirs(os.path.join(out, 'content', 'scenes'), exist_ok=True)
     for rel, doc in (('content/world/testcity.roads.json', graph), ('content/scenes/TestCity.scene.json', scene)):
-        with open(os.path.join(ROOT, rel), 'w') as f:
+        with open(os.path.join(out, rel), 'w') as f:
             json.dump(doc, f, indent=1)
             f.write('\n')
         print('wrote', rel)

@@ -7,6 +7,7 @@ The wheel tops are placed so that each body rests on its springs at the height t
 
     python3 tools/vehicle_prefabs.py
 """
+import argparse
 import json
 import math
 import os
@@ -213,12 +214,15 @@ QUAD = {
 
 
 def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--out', default=ROOT, help='write under this folder instead of the repository (checks)')
+    out = ap.parse_args().out
     for kind, file in ((CAR, 'gangster_car'), (VAN, 'gangster_van'), (BUS, 'city_bus'), (QUAD, 'gangster_quad')):
-        path = os.path.join(ROOT, 'content', 'prefabs', file + '.prefab.json')
+        path = os.path.join(out, 'content', 'prefabs', file + '.prefab.json')
         with open(path, 'w') as f:
             json.dump(vehicle(kind), f, indent=1)
             f.write('\n')
-        print('wrote', os.path.relpath(path, ROOT))
+        print('wrote', os.path.relpath(path, out))
 
 
 if __name__ == '__main__':

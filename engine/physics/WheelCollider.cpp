@@ -64,8 +64,13 @@ void WheelCollider::GetWorldPose(Vector3& pos, Quaternion& rot) const {
 }
 
 void WheelCollider::CastRay(PhysicsSystem& sys) {
-    grounded_ = false;
     Rigidbody* rb = attachedRigidbody();
+    // A kinematic body is moved by hand: its wheels push nothing and keep the pose they had.
+    if (rb && rb->isKinematic) {
+        body_.Reset(nullptr);
+        return;
+    }
+    grounded_ = false;
     body_.Reset(rb);
     if (!rb || !rb->InWorld() || !isActiveAndEnabled()) return;
     const Transform* t = transform();

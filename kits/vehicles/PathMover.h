@@ -18,13 +18,13 @@ public:
     bool loop = true;
     float height = 0;  // added to each point's height
     float speed = 14;  // m/s along the route
-    float acceleration = 6;
+    float acceleration = 10;
     float turnRate = 45;  // degrees per second
     float reachDistance = 10;
     float hoverDistance = 90;  // the officer closer than this: hover by him
     float hoverAhead = 28;
     float hoverHeight = 14;
-    float hoverSpeed = 22;        // the most it flies to keep up with him
+    float hoverSpeed = 45;        // the most it flies to keep up with him (a bike at full speed)
     Ref<Transform> threat;        // who it hovers by; empty: the game's officer
     std::int32_t next = 0;        // the point flown to
     bool hovering = false;

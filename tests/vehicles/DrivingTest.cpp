@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CityFixture.h"
+#include "kits/vehicles/VehicleDamage.h"
 
 using namespace sc;
 using namespace sc::test;
@@ -126,4 +127,86 @@ TEST_F(City, CarsKeepOutOfEachOther) {
     });
     EXPECT_GT(closest, 4.6f + 1.0f) << "never touched";
     EXPECT_LT(closest, 15.0f) << "caught up";
+}
+
+TEST_F(City, TheStopFreezesAVehicleAndTheReleaseLetsItDriveOnCalmly) {
+    for (const char* prefab : {"prefabs/gangster_car.prefab.json", "prefabs/city_bus.prefab.json"}) {
+        SCOPED_TRACE(prefab);
+        GameObject* v = Spawn(prefab, kSouthLane + Vector3{0, 0.8f, 0}, kEast);
+        Driver(v).route = {"J1", "SE", "ES"};
+        Run(4);
+        VehicleController::Stop(*v);
+        auto* body = v->GetComponent<Rigidbody>();
+        EXPECT_TRUE(body->isKinematic);
+        EXPECT_FALSE(Driver(v).enabled());
+        EXPECT_FALSE(Controller(v).enabled());
+        const Vector3 held = v->transform()->position();
+        Run(3);
+        EXPECT_EQ(v->transform()->position(), held);
+        // Released as the bus is at each stage: body dynamic, driver and controller on.
+        body->SetKinematic(false);
+        VehicleController::SetDrive(*v, true);
+        float highest = 0;
+        Run(4, [&] {
+            highest = std::max(highest, v->transform()->position().y - held.y);
+            return false;
+        });
+        EXPECT_LT(highest, 0.15f) << "nothing built up while it stood";
+        EXPECT_GT(v->transform()->position().x, held.x + 5) << "on its way again";
+        Destroy(v);
+        Run(0.1f);
+    }
+}
+
+TEST_F(City, ACarCrashedHardOrShotToPiecesSmokesAndAWreckLetsItsCrewOut) {
+    // Into the dead end's wall at 20 m/s, nobody at the wheel.
+    GameObject* crashed = Car({130, 0.9f, 0}, kEast);
+    Driver(crashed).SetEnabled(false);
+    Run(1);
+    Controller(crashed).brake = 0;  // rolling free
+    crashed->GetComponent<Rigidbody>()->SetVelocity({20, 0, 0});
+    auto* wear = crashed->GetComponent<VehicleDamage>();
+    Run(3);
+    EXPECT_TRUE(wear->smoking);
+    EXPECT_TRUE(wear->smoke->activeSelf());
+    EXPECT_FALSE(wear->wrecked);
+
+    // Shot at: it smokes below its mark, and at nothing left it stops and its crew gets out.
+    GameObject* shot = Car(kSouthLane, kEast);
+    GameObject* crew = GameObject::Create("Crew");
+    crew->transform()->SetParent(shot->transform(), false);
+    GameObject* gangster = GameObject::Create("Gangster");
+    gangster->transform()->SetParent(crew->transform(), false);
+    gangster->SetActive(false);
+    auto* hits = shot->GetComponent<VehicleDamage>();
+    hits->passengers.Reset(crew);
+    Run(3);
+    int shots = 0;
+    while (!hits->smoking) {
+        hits->ApplyDamage(25);
+        ++shots;
+    }
+    EXPECT_EQ(shots, 8) << "300 down to under 120";
+    EXPECT_FALSE(gangster->activeSelf());
+    while (!hits->wrecked) hits->ApplyDamage(25);
+    EXPECT_TRUE(gangster->activeSelf());
+    EXPECT_TRUE(shot->GetComponent<Rigidbody>()->isKinematic);
+    EXPECT_FALSE(Driver(shot).enabled());
+
+    // A burst of pieces that fall, and are gone after their time.
+    GameObject* blast = GameObject::Create("Blast");
+    blast->SetActive(false);
+    blast->transform()->SetPosition({0, 20, 0});
+    auto* burst = blast->AddComponent<DebrisBurst>();
+    blast->SetActive(true);
+    Run(0.5f);
+    auto pieces = [] {
+        int n = 0;
+        for (Rigidbody* rb : FindObjectsOfType<Rigidbody>())
+            n += rb->gameObject()->name == "Debris" ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(pieces(), burst->pieces);
+    Run(burst->lifetime);
+    EXPECT_EQ(pieces(), 0);
 }
