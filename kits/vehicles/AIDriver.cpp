@@ -269,7 +269,9 @@ float AIDriver::ObstacleSpeed(float& steerBias, bool& blockedStatic) {
     const Vector3 fwd = t->forward();
     const Vector3 origin = t->position() + fwd * halfLength + t->up() * sensorHeight;
     const int mask = Physics::DefaultRaycastLayers;
-    const float range = sensorRange;
+    // Further ahead the faster it goes: enough to stop for what the rays see.
+    const float speedNow = car_ ? std::fabs(car_->speed) : 0.0f;
+    const float range = std::max(sensorRange, speedNow * speedNow / (2 * brakeDecel) + stopGap + 2);
     float allowed = 1e9f;
     steerBias = 0;
     blockedStatic = false;
@@ -277,7 +279,9 @@ float AIDriver::ObstacleSpeed(float& steerBias, bool& blockedStatic) {
     for (int k = 0; k < 3; ++k) {
         const Vector3 dir = Quaternion::AngleAxis(angles[k] + lastSteer_ * 10.0f, t->up()) * fwd;
         RaycastHit hit;
-        if (!Physics::Raycast(origin, dir, hit, range, mask, QueryTriggerInteraction::Ignore)) continue;
+        // The side rays look only as far as the sensor's range: walls beside the road are no obstacle.
+        const float reach = k == 0 ? range : sensorRange;
+        if (!Physics::Raycast(origin, dir, hit, reach, mask, QueryTriggerInteraction::Ignore)) continue;
         if (!hit.collider || hit.collider->gameObject() == gameObject()) continue;
         if (Rigidbody* rb = hit.collider->attachedRigidbody(); rb && rb->gameObject() == gameObject()) continue;
         // The road itself (a ramp ahead, a bump): only what stands up is in the way.
@@ -289,7 +293,7 @@ float AIDriver::ObstacleSpeed(float& steerBias, bool& blockedStatic) {
             if (d < stopGap + 1.5f && (!rb || rb->isKinematic)) blockedStatic = true;
         } else {
             // Something off to one side: keep clear of it, and slow a little.
-            const float near = 1.0f - d / range;
+            const float near = 1.0f - d / sensorRange;
             steerBias += (k == 1 ? 1.0f : -1.0f) * near * 0.5f;
             allowed = std::min(allowed, std::sqrt(2 * brakeDecel * std::max(0.0f, d * 1.5f - stopGap)) + 3.0f);
         }
