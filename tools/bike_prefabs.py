@@ -55,7 +55,7 @@ BIKES = {
         'file': 'bike_superbike.prefab.json',
         'sound': 'superbike',
         'setting': {'bikePower': 210, 'brakePower': 20000, 'stiffness': 2.3, 'maxTurn': 2.1,
-                    'gears': [-10, 6.4, 4.6, 3.3, 2.3, 1.55]},
+                    'gears': [-10, 6.4, 4.6, 3.3, 2.4, 1.75]},
     },
 }
 
