@@ -26,6 +26,7 @@ void PathMover::FixedUpdate() {
         if (seenThreat_) {
             Vector3 moved = officer - lastThreat_;
             moved.y = 0;
+            threatSpeed_ = moved.magnitude() / dt;
             if (moved.magnitude() > 0.5f * dt) threatHeading_ = Vector3::Lerp(threatHeading_, moved.normalized(), 0.05f);
             if (threatHeading_.magnitude() < 0.1f) threatHeading_ = {0, 0, 1};
             threatHeading_ = threatHeading_.normalized();
@@ -59,10 +60,13 @@ void PathMover::FixedUpdate() {
         }
     }
 
+    // Never into the ground, whatever the officer does (he may fall off the world).
+    aim_.y = std::max(aim_.y, minHeight);
     // Fly towards the aim, slowing as it gets there; the nose turns at a finite rate.
     Vector3 to = aim_ - at;
     const float dist = to.magnitude();
-    const float want = std::min(cruise, dist * 0.6f);
+    // Hovering by a rider means keeping up with him as well as closing in.
+    const float want = std::min(cruise, dist * 0.6f + (hovering ? threatSpeed_ : 0.0f));
     const Vector3 desired = dist > 1e-3f ? to / dist * want : Vector3::zero();
     velocity_ = Vector3::MoveTowards(velocity_, desired, acceleration * dt);
     Vector3 wantHeading{velocity_.x, 0, velocity_.z};

@@ -25,6 +25,7 @@ public:
     float hoverAhead = 28;
     float hoverHeight = 14;
     float hoverSpeed = 45;        // the most it flies to keep up with him (a bike at full speed)
+    float minHeight = 6;          // world height it never flies under
     Ref<Transform> threat;        // who it hovers by; empty: the game's officer
     std::int32_t next = 0;        // the point flown to
     bool hovering = false;
@@ -42,6 +43,7 @@ public:
         v.Field("hoverAhead", hoverAhead);
         v.Field("hoverHeight", hoverHeight);
         v.Field("hoverSpeed", hoverSpeed);
+        v.Field("minHeight", minHeight);
         v.Field("threat", threat);
         v.Field("next", next);
         v.Field("hovering", hovering);
@@ -57,6 +59,7 @@ private:
     Vector3 aim_;
     Vector3 lastThreat_;
     Vector3 threatHeading_{0, 0, 1};
+    float threatSpeed_ = 0;
     bool seenThreat_ = false;
     float orbit_ = 0;
 };
