@@ -138,7 +138,9 @@ void Autopilot::Update() {
         targets.push_back({Kind::Helicopter, h->transform()->position(), h->gameObject()->name, h->transform()});
     }
 
-    if (lm->IsEqipedMode) {
+    // On foot whenever the officer's body is out (some levels start him on foot).
+    auto* body = FindObjectOfType<FirstPersonController>();
+    if (body && body->gameObject()->activeInHierarchy()) {
         ridingTime_ = 0;
         onFootTime_ += dt;
         Walk(targets);
@@ -246,7 +248,9 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     Input::SetAxis("Vertical", throttle);
     Input::SetAxis("Horizontal", steer);
     Hold("left shift", std::fabs(angle) < 10 && bestDist > 30 && speed > 10);
-    SetStatus((best->kind == Kind::Vehicle ? "chasing " : "riding to ") + best->name);
+    SetStatus((best->kind == Kind::Vehicle ? "chasing " : "riding to ") + best->name + ", " +
+              std::to_string(static_cast<int>(bestDist / 50) * 50) + "+ m away at " +
+              std::to_string(static_cast<int>(speed * 3.6f / 20) * 20) + "+ km/h");
 }
 
 void Autopilot::Walk(const std::vector<Target>& targets) {
@@ -301,10 +305,12 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
     // Something in the way (a car, a wall): step aside until the line is clear, the other way
     // after a while.
     if (!clear) {
+        // Each turn the other way goes further, so the search reaches round longer obstacles.
         blockedTime_ += Time::deltaTime();
-        if (blockedTime_ > 3) blockedTime_ = 0, strafe_ = -strafe_;
+        if (blockedTime_ > sweep_) blockedTime_ = 0, strafe_ = -strafe_, sweep_ = std::min(sweep_ * 2, 24.0f);
     } else {
         blockedTime_ = 0;
+        sweep_ = 3;
     }
     Input::SetAxis("Horizontal", clear ? 0.0f : strafe_);
     Gun* gun = rack->Current();
@@ -323,10 +329,13 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
         SetStatus("firing at " + best->name);
     } else {
         Hold("f", false);
-        SetStatus((clear ? "aiming at " : "stepping aside to see ") + best->name);
+        SetStatus((clear ? "aiming at " : "stepping aside to see ") + best->name + " " +
+                  std::to_string(static_cast<int>(bestDist)) + " m away");
     }
     // Close in on a fighter that is far; stand and shoot when near.
+    // Blocked, it also closes in, sliding along what is in the way round to the other side.
     bool closeIn = best->kind == Kind::Fighter ? bestDist > closeInRange : bestDist > 45;
+    if (!clear && bestDist > 4) closeIn = true;
     Input::SetAxis("Vertical", closeIn && std::fabs(yawErr) < 30 ? 1.0f : 0.0f);
 }
 

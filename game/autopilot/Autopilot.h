@@ -53,7 +53,7 @@ private:
     float fireCooldown_ = 0;
     float onFootTime_ = 0, ridingTime_ = 0;
     float reverseSteer_ = 1;
-    float blockedTime_ = 0, strafe_ = 1;
+    float blockedTime_ = 0, strafe_ = 1, sweep_ = 3;
     std::vector<std::string> held_;
 };
 
