@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/platform/PlatformLog.h"
 
 namespace sc {
@@ -17,7 +18,7 @@ std::size_t HostBridge::DeliverCallbacks() {
     std::size_t delivered = 0;
     for (HostCallback& callback : batch) {
         if (!sink_) {
-            PlatformLog::Warning("host callback " + callback.method + " dropped: no receiver is listening");
+            PlatformLog::Warning("host callback " + Log::Escape(callback.method) + " dropped: no receiver is listening");
             continue;
         }
         // Copy the sink: the receiver may unregister itself while handling the answer.
@@ -27,9 +28,9 @@ std::size_t HostBridge::DeliverCallbacks() {
             sink(std::move(callback.method), std::move(callback.text));
             ++delivered;
         } catch (const std::exception& e) {
-            PlatformLog::Error("host callback " + method + " failed: " + e.what());
+            PlatformLog::Error("host callback " + Log::Escape(method) + " failed: " + Log::Escape(e.what()));
         } catch (...) {
-            PlatformLog::Error("host callback " + method + " failed with an unknown error");
+            PlatformLog::Error("host callback " + Log::Escape(method) + " failed with an unknown error");
         }
     }
     return delivered;

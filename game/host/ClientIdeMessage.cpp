@@ -31,7 +31,7 @@ void ClientIdeMessage::Awake() {
             if (method == "callMsg") r->callMsg(std::move(text));
             else if (method == "callFail") r->callFail(std::move(text));
             else if (method == "callChannel") r->callChannel(std::move(text));
-            else Log::Warning("The host called \"" + method + "\", which the receiver does not have");
+            else Log::Warning("The host called \"" + Log::Escape(method) + "\", which the receiver does not have");
         });
     }
     ClientIdeSystem::Control(ClientIde::Ready);
@@ -67,7 +67,7 @@ void ClientIdeMessage::callMsg(std::string info) {
 }
 
 void ClientIdeMessage::callFail(std::string info) {
-    Log::Info("err：" + info);
+    Log::Info("err：" + Log::Escape(info));
     if (Action) {
         ResultHandler handler = Action;
         handler(false);
@@ -79,12 +79,12 @@ void ClientIdeMessage::callChannel(std::string info) {
     if (info.empty()) {
         Log::Info("使用默认参数");
     } else {
-        Log::Info(" callChannel 接收成功:" + info);
+        Log::Info(" callChannel 接收成功:" + Log::Escape(info));
         if (!ReadSettings(info)) return;
     }
     if (ActionCh) {
         const ChannelObj settings = Settings();
-        Log::Info(settings.ToString());
+        Log::Info(Log::Escape(settings.ToString()));
         ChannelHandler handler = ActionCh;
         handler(settings);
         ActionCh = nullptr;
@@ -94,13 +94,14 @@ void ClientIdeMessage::callChannel(std::string info) {
 bool ClientIdeMessage::ReadSettings(const std::string& info) {
     using nlohmann::json;
     auto fail = [](const std::string& why) {
-        Log::Error("callChannel: " + why + "; the channel settings are read no further");
+        Log::Error("callChannel: " + Log::Escape(why) + "; the channel settings are read no further");
         return false;
     };
     json j;
     try {
         j = json::parse(info);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Not only syntax: a number too large for a double (1e999) is refused here too.
         return fail(std::string("the message is not JSON (") + e.what() + ")");
     }
     if (!j.is_object()) return fail("the message is not a JSON object");

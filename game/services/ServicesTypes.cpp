@@ -8,6 +8,8 @@
 #include "game/services/LanguageTextMeshComponent.h"
 #include "game/services/SoundManager.h"
 
+SC_ENUM_RANGE(sc::Language, 0, 1);
+
 namespace sc {
 
 void RegisterServicesTypes() {
