@@ -17,41 +17,6 @@ LogState& State() {
 }
 }  // namespace
 
-std::string Log::Escape(std::string_view text) {
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {  // C1 controls, NEL among them
-            out += "\\u00";
-            out += hex[next >> 4];
-            out += hex[next & 15];
-            ++i;
-        } else if (c == 0xe2 && next == 0x80 && i + 2 < text.size() &&
-                   (static_cast<unsigned char>(text[i + 2]) == 0xa8 || static_cast<unsigned char>(text[i + 2]) == 0xa9)) {
-            out += static_cast<unsigned char>(text[i + 2]) == 0xa8 ? "\\u2028" : "\\u2029";
-            i += 2;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
         case LogLevel::Info: return "info";

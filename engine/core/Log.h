@@ -35,10 +35,6 @@ public:
 
     static const char* LevelName(LogLevel level);
 
-    // Text from outside (the host, a file) made safe for one log line: line breaks, other control
-    // characters and the Unicode line separators come out as escapes (\n, \x1b, \u2028),
-    // a backslash as \\; everything else, Chinese included, as it is.
-    static std::string Escape(std::string_view text);
 };
 
 // Keeps every line while alive; the scenario runner and tests read it.

@@ -31,8 +31,8 @@ void ClientIdeMessage::Awake() {
             if (method == "callMsg") r->callMsg(std::move(text));
             else if (method == "callFail") r->callFail(std::move(text));
             else if (method == "callChannel") r->callChannel(std::move(text));
-            else Log::Warning("The host called \"" + Log::Escape(method) + "\", which the receiver does not have");
-        });
+            else Log::Warning("The host called \"" + HostBridge::LogText(method) + "\", which the receiver does not have");
+        }, gameObject()->name);
     }
     ClientIdeSystem::Control(ClientIde::Ready);
 }
@@ -67,7 +67,7 @@ void ClientIdeMessage::callMsg(std::string info) {
 }
 
 void ClientIdeMessage::callFail(std::string info) {
-    Log::Info("err：" + Log::Escape(info));
+    Log::Info("err：" + HostBridge::LogText(info));
     if (Action) {
         ResultHandler handler = Action;
         handler(false);
@@ -79,12 +79,12 @@ void ClientIdeMessage::callChannel(std::string info) {
     if (info.empty()) {
         Log::Info("使用默认参数");
     } else {
-        Log::Info(" callChannel 接收成功:" + Log::Escape(info));
+        Log::Info(" callChannel 接收成功:" + HostBridge::LogText(info));
         if (!ReadSettings(info)) return;
     }
     if (ActionCh) {
         const ChannelObj settings = Settings();
-        Log::Info(Log::Escape(settings.ToString()));
+        Log::Info(HostBridge::LogText(settings.ToString()));
         ChannelHandler handler = ActionCh;
         handler(settings);
         ActionCh = nullptr;
@@ -94,7 +94,7 @@ void ClientIdeMessage::callChannel(std::string info) {
 bool ClientIdeMessage::ReadSettings(const std::string& info) {
     using nlohmann::json;
     auto fail = [](const std::string& why) {
-        Log::Error("callChannel: " + Log::Escape(why) + "; the channel settings are read no further");
+        Log::Error("callChannel: " + HostBridge::LogText(why) + "; the channel settings are read no further");
         return false;
     };
     json j;
