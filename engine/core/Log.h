@@ -34,7 +34,6 @@ public:
     static void SetConsoleLevel(LogLevel min);
 
     static const char* LevelName(LogLevel level);
-
 };
 
 // Keeps every line while alive; the scenario runner and tests read it.

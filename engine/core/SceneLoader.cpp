@@ -97,19 +97,7 @@ bool ReadJsonFile(const std::string& file, Json& out, std::string& error) {
         error = read.status == FileReadResult::Status::Missing ? file + ": cannot open (no such file)" : read.error;
         return false;
     }
-    // Checked before parsing: copying or printing a deeper document would overflow the stack.
-    if (JsonDepth(read.data, SceneLoader::kMaxJsonDepth) > SceneLoader::kMaxJsonDepth) {
-        error = file + ": nested too deep: more than " + std::to_string(SceneLoader::kMaxJsonDepth) +
-                " levels of arrays and objects";
-        return false;
-    }
-    try {
-        out = Json::parse(read.data);
-    } catch (const Json::exception& e) {
-        error = file + ": not valid JSON: " + JsonReason(e);
-        return false;
-    }
-    return true;
+    return SceneLoader::ParseJson(read.data, file, out, error);
 }
 
 std::string NameOf(const Json& o, const char* key) {
@@ -534,6 +522,21 @@ std::shared_ptr<Prefab> Prefab::Load(const std::string& path, std::string& error
 }
 
 // ---- SceneLoader ------------------------------------------------------------------------------
+
+bool SceneLoader::ParseJson(std::string_view text, const std::string& file, Json& out, std::string& error) {
+    // Checked before parsing: copying or printing a deeper document would overflow the stack.
+    if (JsonDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+        error = file + ": nested too deep: more than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects";
+        return false;
+    }
+    try {
+        out = Json::parse(text);
+    } catch (const Json::exception& e) {
+        error = file + ": not valid JSON: " + JsonReason(e);
+        return false;
+    }
+    return true;
+}
 
 std::string SceneLoader::ResolveContentPath(const std::string& path) {
     if (path.starts_with("/")) return path;

@@ -51,6 +51,8 @@ public:
     static std::unique_ptr<Scene> LoadJson(const Json& doc, const std::string& fileForErrors,
                                            const std::string& sceneName, int buildIndex,
                                            std::vector<std::string>& errors);
+    // Scene or prefab text to JSON with the limits above; false and "file: reason" if it is not.
+    static bool ParseJson(std::string_view text, const std::string& fileForErrors, Json& out, std::string& error);
     // Checks a scene or prefab file without keeping anything.
     static bool CheckFile(const std::string& path, std::vector<std::string>& errors);
     // Engine scene source: content/scenes/<Name>.scene.json.
