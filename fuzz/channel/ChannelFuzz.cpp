@@ -17,7 +17,8 @@ sc::ClientIdeMessage* receiver = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     using namespace sc;
     Log::SetConsole(false);
-    static Engine engine;
+    // Never destroyed: at exit it would outlive the handle tables it frees objects from.
+    new Engine();
     receiver = GameObject::Create("ClientIdeObject")->AddComponent<ClientIdeMessage>();
     return 0;
 }
