@@ -4,6 +4,7 @@
 //   sirencity sim SCRIPT...                          run scenario scripts headless
 //   sirencity save show|write [--file F]             read or write the saved game as JSON
 //   sirencity content check FILE...                  check scene and prefab files
+//   sirencity navmesh build|check SCENE FILE         build / check a scene's navigation mesh
 //
 // Every subcommand takes --data-dir DIR (or SIRENCITY_DATA_DIR) for where saves live.
 #include <cstring>
@@ -23,7 +24,8 @@ void Usage(std::ostream& o) {
          "  play [--window WxH] [--fullscreen]   start the game (default)\n"
          "  sim SCRIPT...                        run scenario scripts headless\n"
          "  save show|write [--file F]           print / replace the saved game as JSON\n"
-         "  content check FILE...                check scene and prefab files\n";
+         "  content check FILE...                check scene and prefab files\n"
+         "  navmesh build|check SCENE FILE       build / check a scene's navigation mesh\n";
 }
 
 }  // namespace
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
         }
         return sc::RunContentCheck(std::vector<std::string>(rest.begin() + 1, rest.end()), std::cout, std::cerr);
     }
+    if (cmd == "navmesh") return sc::RunNavMeshTool(rest);
     if (cmd == "sim") return sc::RunSim(rest, dataDir);
     if (cmd == "play") return sc::RunPlayCommand(rest, dataDir);
     std::cerr << "unknown command \"" << cmd << "\"\n";

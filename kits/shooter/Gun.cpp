@@ -100,8 +100,9 @@ bool Gun::Fire(GunRack& rack) {
     Transform* eyes = rack.Eyes();
     const Vector3 from = eyes->position();
     const Vector3 dir = eyes->forward();
-    RaycastHit hit;
-    if (Physics::Raycast(from, dir, hit, range, rack.HitMask(), QueryTriggerInteraction::Ignore)) {
+    GunShot shot{from, dir, false, {}};
+    RaycastHit& hit = shot.ray;
+    if ((shot.hit = Physics::Raycast(from, dir, hit, range, rack.HitMask(), QueryTriggerInteraction::Ignore))) {
         const bool handled = ShooterHooks::bulletHit && ShooterHooks::bulletHit(hit, dir, *this);
         if (!handled) {
             PushBody(hit, dir);
@@ -112,6 +113,7 @@ bool Gun::Fire(GunRack& rack) {
     } else {
         rack.lastHitName.clear();
     }
+    for (GunShotListener* l : std::vector<GunShotListener*>(shotListeners)) l->OnGunShot(*this, shot);
     if (bulletsLeft <= 0 && ammo > 0) Reload();
     return true;
 }

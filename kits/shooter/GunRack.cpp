@@ -74,7 +74,7 @@ void GunRack::Update() {
     for (int d = 1; d <= 9; ++d)
         if (Input::GetKeyDown(std::to_string(d))) SelectWeapon(d - 1);
 
-    const bool held = firing || Input::GetKey("f");
+    const bool held = firing || Input::GetKey("f") || Input::GetButton("Fire1");
     Gun* g = Current();
     // A pistol fires once per pull; an automatic keeps firing while held.
     if (g && held && (!wasFiring_ || g->automatic))
