@@ -14,6 +14,7 @@ namespace sc {
 void LanguageManager::ResetForNewRun() {
     mLanguage = Language::English;
     isLoad = false;
+    devKeys = false;
 }
 
 void LanguageManager::Awake() {
@@ -38,7 +39,7 @@ void LanguageManager::OnDestroy() {
 }
 
 void LanguageManager::Update() {
-    if (!Input::GetKeyDown("r")) return;
+    if (!devKeys || !Input::GetKeyDown("r")) return;
     if (!ActiveServices::Installed() || !ActiveServices::Get().prefs) return;
     auto& prefs = *ActiveServices::Get().prefs;
     prefs.DeleteAll();
