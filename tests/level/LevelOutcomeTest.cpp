@@ -53,6 +53,7 @@ TEST_F(LevelScene, TheCountdownShowsItsFirstTickAtOnceTurnsRedAtFifteenAndLosesA
 }
 
 TEST_F(LevelScene, ACountdownThatIsNotWholeSecondsStopsBelowZeroAndNeverLoses) {
+    PatchDirector([](Json& d) { d["Levels"][4]["LevelTime"] = 40.5; });
     Play(true, 5);  // 40.5 s after a 2-s cut scene
     PassCutScene();
     Seconds(45.0f);
