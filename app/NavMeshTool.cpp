@@ -1,8 +1,9 @@
 // sirencity navmesh build SCENE OUT | check SCENE FILE
 //
-// Builds the navigation mesh of a scene file (content-relative or a path) from its static
+// Builds the navigation mesh of a scene file from its static
 // colliders. `check` rebuilds it in memory and compares it byte for byte with the stored file, so
-// a change to the level's walls that was not followed by a new mesh fails.
+// a change to the level's walls that was not followed by a new mesh fails. Every path is
+// content-relative unless it is absolute.
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -54,10 +55,11 @@ int RunNavMeshTool(const std::vector<std::string>& args) {
     std::vector<std::uint8_t> bytes;
     if (!Build(args[1], bytes, std::cerr)) return 1;
     if (args[0] == "build") {
-        std::ofstream f(args[2], std::ios::binary | std::ios::trunc);
+        const std::string out = SceneLoader::ResolveContentPath(args[2]);
+        std::ofstream f(out, std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!f.good()) {
-            std::cerr << args[2] << ": cannot write\n";
+            std::cerr << out << ": cannot write\n";
             return 1;
         }
         return 0;

@@ -65,8 +65,9 @@ bool CommandUsage(const std::string& cmd, std::ostream& o) {
     } else if (cmd == "navmesh") {
         o << "usage: sirencity navmesh build SCENE OUT | check SCENE FILE\n"
              "  build: the scene file's navigation mesh from its static colliders, written to OUT.\n"
-             "  check: builds it again in memory and compares it byte for byte with FILE\n"
-             "  (content-relative or a path); status 1 when it is out of date.\n";
+             "  check: builds it again in memory and compares it byte for byte with FILE;\n"
+             "  status 1 when it is out of date. Paths are content-relative unless absolute,\n"
+             "  e.g. sirencity navmesh build scenes/GamePlay.scene.json nav/GamePlay.nav\n";
     } else {
         return false;
     }
