@@ -214,7 +214,14 @@ void Fighter::FollowAgent() {
         requested_ = {1e9f, 0, 0};
         return;
     }
-    t->SetPosition(at);
+    // The mesh lies up to a cell above the ground: the feet go down to what is really there.
+    Vector3 feet = at;
+    RaycastHit ground;
+    const int mask = SightMask() & ~(1 << ShooterLayers::kPlayer) & ~(1 << ShooterLayers::kPlayerExtra);
+    if (Physics::Raycast(at + Vector3::up() * 0.6f, Vector3::down(), ground, 1.2f, mask,
+                         QueryTriggerInteraction::Ignore))
+        feet.y = ground.point.y;
+    t->SetPosition(feet);
     const Vector3 v = nav->AgentVelocity(agent_);
     speed = Flat(v).magnitude();
     if (!attacking && speed > 0.3f) t->SetRotation(Quaternion::LookRotation(Flat(v).normalized()));
