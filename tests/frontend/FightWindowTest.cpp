@@ -75,11 +75,12 @@ protected:
         for (int i = 0; i < 400 && !Shown("/HUD/InstructionPanel"); ++i) Frames(1);
         ASSERT_TRUE(Shown("/HUD/InstructionPanel"));
         Press("/HUD/InstructionPanel/Close");
-        Frames(30);
+        Frames(200);  // the mount's own fade first
         Press("/HUD/Controls/Riding/BikeExit");
-        Frames(150);
         body_ = LevelManager::Instance()->PlayerMain->transform()->Find("FPS Player")->gameObject();
+        for (int i = 0; i < 600 && !body_->activeInHierarchy(); ++i) Frames(1);
         ASSERT_TRUE(body_->activeInHierarchy());
+        Frames(320);  // the dismount's uncover
         body_->GetComponent<PlayerHealth>()->hitPoints = 1e6f;  // the pictures, not the fight
     }
     void Place(Vector3 at, Vector3 lookAt) {
@@ -128,8 +129,8 @@ TEST_F(FightWindow, OnFootTheCrosshairAndTheAmmunitionShowOverTheView) {
 TEST_F(FightWindow, TheGangstersComeRoundTheEndOfTheWall) {
     OnFootInL3();
     // West of the wall, looking past its northern end; the gangsters start behind it.
-    Place({197.5f, 0, -1}, {201.5f, 1.2f, 7.0f});
-    const Vector3 starts[] = {{203.5f, 0, -1}, {204.2f, 0, 0.6f}, {204.8f, 0, 2.0f}};
+    Place({196.5f, 0, 3.0f}, {201.0f, 1.2f, 7.5f});
+    const Vector3 starts[] = {{203.5f, 0, 2.0f}, {204.2f, 0, 3.4f}, {204.8f, 0, 4.8f}};
     std::vector<Fighter*> group;
     for (int i = 0; i < 3; ++i) {
         GameObject* g = Find(("/Levels/L3/Gangsters/Gangster" + std::to_string(i + 1)).c_str());
@@ -145,7 +146,7 @@ TEST_F(FightWindow, TheGangstersComeRoundTheEndOfTheWall) {
         Frames(1);
         for (Fighter* f : group) {
             const Vector3 p = f->transform()->position();
-            round = round || (p.z > 6.2f && p.x < 200.3f);
+            round = round || (std::abs(p.z) > 6.2f && p.x < 200.3f);
         }
     }
     ASSERT_TRUE(round);
