@@ -127,6 +127,8 @@ void PlaySession::HandleEvent(const SDL_Event& e) {
                 Input::AddMouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
             break;
         case SDL_MOUSEBUTTONDOWN:
+            // The right button is a held key for the game (the marksman rifle's zoom).
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT) Input::PressKey("mouse 1");
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             // While the mouse looks, its button is the trigger, not a pointer on the screen.
             if (mouseLook_) {
@@ -140,6 +142,7 @@ void PlaySession::HandleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT) Input::ReleaseKey("mouse 1");
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (Input::GetButton("Fire1")) {
                 Input::ReleaseButton("Fire1");
@@ -160,12 +163,14 @@ void PlaySession::HandleEvent(const SDL_Event& e) {
             // Finger ids are small per-device numbers; keep them clear of the mouse's -1.
             int64_t id = 1 + (static_cast<int64_t>(e.tfinger.touchId & 0xffff) << 32) +
                          static_cast<int64_t>(e.tfinger.fingerId & 0xffffffff);
-            if (e.type == SDL_FINGERDOWN)
+            if (e.type == SDL_FINGERDOWN) {
+                Input::SetTouchSeen(true);  // from now on the on-screen controls show
                 PointerDown(id, x, y);
-            else if (e.type == SDL_FINGERUP)
+            } else if (e.type == SDL_FINGERUP) {
                 pointers_->Up(id, x, y);
-            else
+            } else {
                 pointers_->Move(id, x, y);
+            }
             break;
         }
         default:

@@ -46,11 +46,18 @@ public:
     static void ReleaseButton(std::string_view name);
     static void ReleaseAll();
     static void AddMouseMotion(float dx, float dy);
+    // True once a finger has touched the screen in this run (the front end reports it): the
+    // on-screen controls show from then on. Not cleared by ReleaseAll.
+    static bool TouchSeen() { return touchSeen_; }
+    static void SetTouchSeen(bool seen) { touchSeen_ = seen; }
 
     // Makes the engine call the per-frame bookkeeping.
     static void Attach(Engine& e);
     static void BeginFrame();
     static void EndFrame();
+
+private:
+    static inline bool touchSeen_ = false;
 };
 
 }  // namespace sc

@@ -1,5 +1,8 @@
 #include "kits/shooter/Gun.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -99,23 +102,37 @@ bool Gun::Fire(GunRack& rack) {
 
     Transform* eyes = rack.Eyes();
     const Vector3 from = eyes->position();
-    const Vector3 dir = eyes->forward();
-    GunShot shot{from, dir, false, {}};
-    RaycastHit& hit = shot.ray;
-    if ((shot.hit = Physics::Raycast(from, dir, hit, range, rack.HitMask(), QueryTriggerInteraction::Ignore))) {
-        const bool handled = ShooterHooks::bulletHit && ShooterHooks::bulletHit(hit, dir, *this);
-        if (!handled) {
-            PushBody(hit, dir);
-            ApplyHit(hit, dir);
+    rack.lastHitName.clear();
+    for (std::int32_t p = 0; p < std::max<std::int32_t>(pellets, 1); ++p) {
+        const Vector3 dir = RayDirection(eyes);
+        GunShot shot{from, dir, false, {}};
+        RaycastHit& hit = shot.ray;
+        shot.hit = Physics::Raycast(from, dir, hit, range, rack.HitMask(), QueryTriggerInteraction::Ignore);
+        if (shot.hit) {
+            const bool handled = ShooterHooks::bulletHit && ShooterHooks::bulletHit(hit, dir, *this);
+            if (!handled) {
+                PushBody(hit, dir);
+                ApplyHit(hit, dir);
+            }
+            rack.lastHitPoint = hit.point;
+            rack.lastHitName = hit.name();
         }
-        rack.lastHitPoint = hit.point;
-        rack.lastHitName = hit.name();
-    } else {
-        rack.lastHitName.clear();
+        // Each pellet is a shot of its own to the effects and read-outs.
+        for (GunShotListener* l : std::vector<GunShotListener*>(shotListeners)) l->OnGunShot(*this, shot);
     }
-    for (GunShotListener* l : std::vector<GunShotListener*>(shotListeners)) l->OnGunShot(*this, shot);
     if (bulletsLeft <= 0 && ammo > 0) Reload();
     return true;
+}
+
+Vector3 Gun::RayDirection(Transform* eyes) {
+    const Vector3 aim = eyes->forward();
+    if (spread <= 0) return aim;
+    // Uniform over the cone's disc, so the pattern is as dense at its rim as in its middle.
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float radius = std::tan(spread * Mathf::Deg2Rad) * std::sqrt(unit(rng_));
+    const float turn = unit(rng_) * 2.0f * Mathf::PI;
+    const Vector3 off = eyes->right() * (radius * std::cos(turn)) + eyes->up() * (radius * std::sin(turn));
+    return (aim + off).normalized();
 }
 
 void Gun::ApplyHit(const RaycastHit& hit, Vector3 direction) {

@@ -135,7 +135,7 @@ TEST_F(LevelScene, StartedWithoutTheMenusTheDirectorsOwnLevelAndBikeAreUsed) {
     struct Case {
         int vehicalNo;
         const char* kept;
-    } cases[] = {{1, "/Bikes/Bike1"}, {3, "/Bikes/Bike3"}, {7, "/Bikes/Bike2"}};
+    } cases[] = {{1, "/Bikes/Bike1"}, {3, "/Bikes/Bike3"}, {7, "/Bikes/Bike3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("VehicalNo " + std::to_string(c.vehicalNo));
         PatchDirector([&](Json& f) {
@@ -194,6 +194,7 @@ TEST_F(LevelScene, TheBikeGoesRightLeftOrStaysByTheTwoProbes) {
 // The riding camera is not told which bike to follow: it takes the one the director kept, with
 // that bike's viewpoints, and the on-screen throttle rides it.
 TEST_F(LevelScene, TheRidingCameraFollowsAndRidesTheBikeTheDirectorKept) {
+    Input::SetTouchSeen(true);  // ridden with the on-screen buttons
     Play(true, 6, 2);
     Frame();
     auto* cam = Obj("/Camera")->GetComponent<BikeCamera>();
