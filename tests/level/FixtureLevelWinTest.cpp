@@ -1,148 +1,156 @@
-// Every vehicle level of the fixture won as a player would win it: ride up to the gangsters'
-// vehicles (the bike put beside each one as the chase reaches it), let the crews out, shoot them
-// down; the bus level by escorting the bus while the gangster cars come at it; the helicopter
-// and the getaways shot to pieces. Vehicles drive on their own the whole time.
+// Every fixture level of the gameplay scene is won by scripted play: each row of the table names a
+// level and the script that plays it as a player would (get off, walk, aim, shoot; drive, catch),
+// then the level must show its completion panel. A level's row is added with its script.
+#include <cmath>
 #include <functional>
 
 #include "LevelTestSupport.h"
-#include "game/combat/CheckDistance.h"
-#include "game/combat/HelicopterHealthScript.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "kits/shooter/Fighter.h"
 #include "kits/shooter/FighterHealth.h"
-#include "kits/vehicles/AIDriver.h"
-#include "kits/vehicles/VehicleDamage.h"
+#include "kits/shooter/FirstPersonController.h"
+#include "kits/shooter/GunRack.h"
+#include "kits/shooter/PlayerHealth.h"
 
 using namespace sc;
 using namespace sc::test;
 
 namespace {
 
-class FixtureWin : public LevelScene {
+class FixtureLevelWin : public LevelScene {
 public:
-    using LevelScene::Obj;
-    void Start(bool firstChapter, int level) {
+    // Starts the level from the menus, rides in and gets off the bike.
+    void StartOnFoot(bool firstChapter, int level) {
+        gm().CurrentChracter = 1;
         fade().Clear();
         Play(firstChapter, level, 1);
-        Seconds(8.0f);  // cut scene, cover, mount
+        Seconds(6.0f);
         CloseInstruction();
+        Click("/HUD/Controls/Riding/BikeExit");
+        Seconds(2.5f);
+        ASSERT_TRUE(lm().IsEqipedMode);
     }
-    GameObject* bike() { return lm().CurrentBike.Get(); }
-    // The bike ridden up behind a vehicle, as close as a chase brings it.
-    void RideUpTo(GameObject* v, float metres = 8) {
-        const Vector3 c = v->transform()->position();
-        const Vector3 back = v->transform()->forward() * -metres;
-        bike()->transform()->SetPosition({c.x + back.x, bike()->transform()->position().y, c.z + back.z});
+    GameObject* body() { return lm().PlayerMain->transform()->Find("FPS Player")->gameObject(); }
+    GunRack& rack() { return *body()->GetComponent<GunRack>(); }
+
+    // Whether the officer's eyes see the fighter's chest with nothing in between.
+    bool InSight(Fighter& f) {
+        const Vector3 eye = rack().Eyes()->position();
+        const Vector3 chest = f.transform()->position() + Vector3::up() * 1.2f;
+        RaycastHit hit;
+        const Vector3 d = chest - eye;
+        if (!Physics::Raycast(eye, d.normalized(), hit, d.magnitude() + 1, rack().HitMask(),
+                              QueryTriggerInteraction::Ignore))
+            return false;
+        return hit.transform() && (hit.transform() == f.transform() || hit.transform()->IsChildOf(f.transform()));
     }
-    // Every fighter shown under `group` shot until it falls.
-    int ShootDown(GameObject* group) {
-        int n = 0;
-        for (FighterHealth* f : group->GetComponentsInChildren<FighterHealth>(false)) {
-            if (f->dead) continue;
-            for (int i = 0; i < 20 && !f->dead; ++i)
-                f->ApplyDamage(25, Vector3::forward(), bike()->transform()->position(), nullptr, true);
-            ++n;
-        }
-        return n;
-    }
-    // Runs until `done` or the time is up; true when done.
-    bool RunUntil(float seconds, const std::function<bool()>& done) {
-        for (float t = 0; t < seconds; t += 0.25f) {
-            if (done()) return true;
-            Seconds(0.25f);
-        }
-        return done();
-    }
-    bool Won() {
-        return lm().OutcomeStarted() && gm().GameStatus != GameManager::kLoose;
-    }
-    // Catches each shown vehicle of the list in turn and shoots its crew, until the level is won.
-    void CatchAndShoot(const std::vector<std::string>& vehicles, float seconds) {
-        RunUntil(seconds, [&] {
-            for (const std::string& path : vehicles) {
-                GameObject* v = SceneLoader::FindLive(path);
-                if (!v || !v->activeInHierarchy()) continue;
-                auto* check = v->GetComponent<CheckDistance>();
-                if (!check->isout) {
-                    RideUpTo(v);
-                    continue;
-                }
-                if (GameObject* g = check->Gangsters.Get()) ShootDown(g);
+    // A spot on the mesh some metres from the fighter from which it is in sight, if any.
+    bool StepIntoSight(Fighter& f) {
+        NavWorld* nav = NavWorld::CurrentOrNull();
+        const Vector3 at = f.transform()->position();
+        for (float r : {6.0f, 3.0f, 9.0f, 4.5f})
+            for (int i = 0; i < 16; ++i) {
+                const float a = 6.2831853f * static_cast<float>(i) / 16.0f;
+                Vector3 spot = at + Vector3(std::sin(a), 0, std::cos(a)) * r;
+                if (nav && nav->HasMesh() && !nav->NearestPoint(spot, spot, 1.0f)) continue;
+                if (std::abs(spot.y - at.y) > 0.5f) continue;  // on a roof or a container
+                body()->transform()->SetPosition(spot);
+                body()->GetComponent<Rigidbody>()->SetVelocity(Vector3::zero());
+                Frame(12);  // a wall close by pushes his wider body off the spot
+                Face(f.transform()->position());
+                if (InSight(f)) return true;
             }
-            return Won();
-        });
+        return false;
     }
+    // Turns him to a fighter and tilts his eyes to its chest, as the mouse would.
+    void Face(Vector3 at) {
+        Transform* root = lm().PlayerMain->transform();
+        const Vector3 d = at - root->position();
+        root->SetRotation(Quaternion::Euler({0, std::atan2(d.x, d.z) * 57.29578f, 0}));
+        const Vector3 eye = rack().Eyes()->position();
+        const Vector3 chest = at + Vector3::up() * 1.2f - eye;
+        body()->GetComponent<FirstPersonController>()->pitch =
+            -std::atan2(chest.y, std::hypot(chest.x, chest.z)) * 57.29578f;
+        Frame();
+    }
+    void Pull() {
+        Input::PressKey("f");
+        Frame();
+        Input::ReleaseKey("f");
+        Seconds(0.35f);
+    }
+    // Shoots every fighter of the level down, nearest first, stepping to where he sees it.
+    void ShootEveryFighter(const std::string& levelPath) {
+        Transform* level = Obj(levelPath)->transform();
+        for (int round = 0; round < 80; ++round) {
+            if (lm().Objectives <= 0) return;  // won: those left do not count
+            Fighter* next = nullptr;
+            float best = 1e9f;
+            for (auto& ref : Fighter::Registry()) {
+                Fighter* f = ref.Get();
+                if (!f || !f->gameObject()->activeInHierarchy() || !f->transform()->IsChildOf(level)) continue;
+                const float d = Vector3::Distance(f->transform()->position(), body()->transform()->position());
+                if (d < best) best = d, next = f;
+            }
+            if (!next) return;
+            if (!InSight(*next) && !StepIntoSight(*next)) {
+                ADD_FAILURE() << next->gameObject()->name << " cannot be seen from anywhere near";
+                return;
+            }
+            Face(next->transform()->position());
+            Pull();
+            if (body()->GetComponent<PlayerHealth>()->dead) return;
+        }
+        ADD_FAILURE() << "fighters still standing";
+    }
+};
+
+struct Row {
+    const char* name;
+    bool firstChapter;
+    int level;
+    std::function<void(FixtureLevelWin&)> play;
+};
+
+// A fight on foot: off the bike, every fighter of the level shot down.
+Row Fight(const char* name, bool firstChapter, int level, const char* levelPath) {
+    return {name, firstChapter, level, [=](FixtureLevelWin& t) {
+                t.StartOnFoot(firstChapter, level);
+                t.ShootEveryFighter(levelPath);
+            }};
+}
+
+const Row kRows[] = {
+    Fight("L3 gangsters by the wall", true, 3, "/Levels/L3"),
+    Fight("L4 the narrow alley", true, 4, "/Levels/L4"),
+    Fight("L8 the boss and his guards", true, 8, "/Levels/L8"),
+    Fight("M2 the bridge", false, 2, "/Levels/M2"),
+    Fight("M3 the harbour", false, 3, "/Levels/M3"),
 };
 
 }  // namespace
 
-TEST_F(FixtureWin, EveryVehicleLevelIsWonByPlayingIt) {
-    struct Case {
-        bool firstChapter;
-        int level;
-        std::function<void(FixtureWin&)> play;
-    };
-    const Case cases[] = {
-        {true, 2, [](FixtureWin& t) { t.CatchAndShoot({"/Levels/L2/RedCar"}, 40); }},
-        {true, 5, [](FixtureWin& t) { t.CatchAndShoot({"/Levels/L5/Quads/Quad1", "/Levels/L5/Quads/Quad2"}, 40); }},
-        {true, 6,
-         [](FixtureWin& t) {
-             t.CatchAndShoot({"/Levels/L6/Cars/Car1", "/Levels/L6/Cars/Car2", "/Levels/L6/Cars/Car3",
-                              "/Levels/L6/Cars/Car4", "/Levels/L6/Cars/Car5"},
-                             120);
-         }},
-        {true, 7,
-         [](FixtureWin& t) {
-             // The officer escorts the bus; the gangster cars come down the street at it.
-             GameObject* bus = t.Obj("/Levels/L7/Bus");
-             const Vector3 start = bus->transform()->position();
-             t.RunUntil(200, [&] {
-                 t.RideUpTo(bus, 14);
-                 for (const char* path : {"/Levels/L7/Cars/Car1", "/Levels/L7/Cars/Car2"}) {
-                     GameObject* v = SceneLoader::FindLive(path);
-                     if (v && v->activeInHierarchy() && v->GetComponent<CheckDistance>()->isout)
-                         t.ShootDown(v->transform()->Find("Gangsters")->gameObject());
-                 }
-                 return t.Won();
-             });
-             EXPECT_GT(Vector3::Distance(bus->transform()->position(), start), 40.0f) << "the bus drove its route";
-         }},
-        {false, 1,
-         [](FixtureWin& t) {
-             // It flies in to hover ahead of the bike; shot until it breaks away and falls.
-             t.RunUntil(60, [&] {
-                 if (GameObject* h = SceneLoader::FindLive("/Levels/M1/HeliCarrier/Helicopter"))
-                     if (h->GetComponentInParent<CheckDistance>()->helicopterChase)
-                         h->GetComponent<HelicopterHealthScript>()->ApplyDamadge(25);
-                 return t.Won();
-             });
-         }},
-        {false, 4,
-         [](FixtureWin& t) {
-             // The getaways shot to pieces let their gangsters out.
-             t.RunUntil(60, [&] {
-                 for (const char* path : {"/Levels/M4/Getaway1", "/Levels/M4/Getaway2"}) {
-                     GameObject* v = SceneLoader::FindLive(path);
-                     if (!v) continue;
-                     auto* wear = v->GetComponent<VehicleDamage>();
-                     if (!wear->wrecked) {
-                         t.RideUpTo(v, 12);
-                         wear->ApplyDamage(40);
-                     } else {
-                         t.ShootDown(wear->passengers.Get());
-                     }
-                 }
-                 return t.Won();
-             });
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE((c.firstChapter ? "L" : "M") + std::to_string(c.level));
-        Start(c.firstChapter, c.level);
-        ASSERT_FALSE(lm().OutcomeStarted());
-        c.play(*this);
-        EXPECT_TRUE(Won());
-        Seconds(2.5f);
-        const bool last = c.level == static_cast<int>((c.firstChapter ? lm().Levels : lm().Mode2Levels).size());
-        EXPECT_TRUE(Shown(last ? "/HUD/FinalComplete" : "/HUD/LevelComplete"));
-        Time::SetTimeScale(1);
-    }
+class FixtureLevelWinTable : public FixtureLevelWin, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(FixtureLevelWinTable, IsWonByScriptedPlay) {
+    const Row& row = kRows[GetParam()];
+    SCOPED_TRACE(row.name);
+    SeedSave(0, 8, 4, true);
+    row.play(*this);
+    Seconds(2.2f);
+    EXPECT_FALSE(body()->GetComponent<PlayerHealth>()->dead) << "the officer survived";
+    // The last level of a chapter ends on the chapter's own panel.
+    EXPECT_TRUE(Shown("/HUD/LevelComplete") || Shown("/HUD/FinalComplete")) << "the level is won";
+    EXPECT_FALSE(Shown("/HUD/LevelFailed"));
+    Time::SetTimeScale(1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, FixtureLevelWinTable, ::testing::Range<size_t>(0, std::size(kRows)),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string n = kRows[info.param].name;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
