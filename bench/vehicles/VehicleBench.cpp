@@ -21,6 +21,7 @@
 #include "engine/fx/FxTypes.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bike/BikeControl.h"
@@ -59,6 +60,7 @@ struct Chase {
             RegisterPhysicsTypes();
             RegisterBikeTypes();
             RegisterVehicleTypes();
+            RegisterNavTypes();  // the test city carries its navigation mesh
             return true;
         }();
         (void)registered;
