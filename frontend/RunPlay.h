@@ -14,6 +14,15 @@
 namespace sc {
 
 class Engine;
+class GameWindow;
+class PlaySession;
+
+// What the caller adds to the session: a call once the session exists (its hooks, following the
+// settings) and one just before it closes.
+struct PlaySetup {
+    std::function<void(PlaySession& session, GameWindow& window)> ready;
+    std::function<void()> closing;
+};
 
 struct PlayOptions {
     int width = 1280, height = 720;
@@ -31,6 +40,7 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
 // 0 after a normal end, 1 when there is no display or the game failed to start, 2 for bad words.
 int RunPlay(const std::vector<std::string>& args, Engine& engine,
             const std::function<bool(std::string& error)>& startGame);
-int RunPlay(const PlayOptions& options, Engine& engine, const std::function<bool(std::string& error)>& startGame);
+int RunPlay(const PlayOptions& options, Engine& engine, const std::function<bool(std::string& error)>& startGame,
+            const PlaySetup& setup = {});
 
 }  // namespace sc

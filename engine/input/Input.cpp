@@ -20,6 +20,13 @@ InputState& S() {
     static InputState s;
     return s;
 }
+std::function<void(const InputEvent&)>& Observer() {
+    static std::function<void(const InputEvent&)> o;
+    return o;
+}
+void Tell(InputEvent::Kind kind, std::string_view name, float value = 0) {
+    if (auto& o = Observer()) o(InputEvent{kind, std::string(name), value});
+}
 // Keyboard axes move at 3 units per second, as in most engines' defaults.
 constexpr float kSensitivity = 3.0f;
 
@@ -45,26 +52,79 @@ bool Input::GetKeyDown(std::string_view key) { return S().down.count(key) > 0; }
 bool Input::GetKeyUp(std::string_view key) { return S().up.count(key) > 0; }
 
 void Input::SetAxis(std::string_view name, float value) {
+    Tell(InputEvent::Kind::Axis, name, value);
     S().axes[std::string(name)].target = std::clamp(value, -1.0f, 1.0f);
 }
 void Input::PressKey(std::string_view key) {
+    Tell(InputEvent::Kind::KeyDown, key);
     if (!S().held.count(key)) S().pendingDown.insert(std::string(key));
     S().held.insert(std::string(key));
 }
 void Input::ReleaseKey(std::string_view key) {
+    Tell(InputEvent::Kind::KeyUp, key);
     if (S().held.erase(std::string(key))) S().pendingUp.insert(std::string(key));
 }
 void Input::PressButton(std::string_view name) {
+    Tell(InputEvent::Kind::ButtonDown, name);
     if (!S().bHeld.count(name)) S().pendingBDown.insert(std::string(name));
     S().bHeld.insert(std::string(name));
 }
 void Input::ReleaseButton(std::string_view name) {
+    Tell(InputEvent::Kind::ButtonUp, name);
     if (S().bHeld.erase(std::string(name))) S().pendingBUp.insert(std::string(name));
 }
 void Input::ReleaseAll() {
     for (auto& k : std::set<std::string, std::less<>>(S().held)) ReleaseKey(k);
     for (auto& b : std::set<std::string, std::less<>>(S().bHeld)) ReleaseButton(b);
-    for (auto& [n, a] : S().axes) a.target = 0;
+    std::vector<std::string> names;
+    for (auto& [n, a] : S().axes)
+        if (a.target != 0) names.push_back(n);
+    for (auto& n : names) SetAxis(n, 0);
+}
+
+void Input::Apply(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::KeyDown:
+            return PressKey(e.name);
+        case InputEvent::Kind::KeyUp:
+            return ReleaseKey(e.name);
+        case InputEvent::Kind::ButtonDown:
+            return PressButton(e.name);
+        case InputEvent::Kind::ButtonUp:
+            return ReleaseButton(e.name);
+        case InputEvent::Kind::Axis:
+            return SetAxis(e.name, e.value);
+        default:
+            return NoteUi(e.kind, e.name);
+    }
+}
+
+void Input::NoteUi(InputEvent::Kind kind, std::string_view path) { Tell(kind, path); }
+
+void Input::SetObserver(std::function<void(const InputEvent&)> observer) { Observer() = std::move(observer); }
+
+Input::HeldState Input::Held() {
+    HeldState h;
+    h.keys.assign(S().held.begin(), S().held.end());
+    h.buttons.assign(S().bHeld.begin(), S().bHeld.end());
+    for (auto& [n, a] : S().axes) h.axes[n] = {a.target, a.value};
+    return h;
+}
+
+void Input::RestoreHeld(const HeldState& h) {
+    InputState& s = S();
+    s.held = {h.keys.begin(), h.keys.end()};
+    s.bHeld = {h.buttons.begin(), h.buttons.end()};
+    s.axes.clear();
+    for (auto& [n, tv] : h.axes) s.axes[n] = AxisState{tv.first, tv.second};
+    s.down.clear();
+    s.up.clear();
+    s.bDown.clear();
+    s.bUp.clear();
+    s.pendingDown.clear();
+    s.pendingUp.clear();
+    s.pendingBDown.clear();
+    s.pendingBUp.clear();
 }
 
 void Input::BeginFrame() {

@@ -6,14 +6,26 @@
 // "left shift", "page up", "escape", ...). "Down" means pressed this frame.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
 namespace sc {
+
+// One change fed to the input, or one on-screen button pressed by a pointer (named by the
+// button object's path). Replays are lists of these per frame.
+struct InputEvent {
+    enum class Kind { KeyDown, KeyUp, ButtonDown, ButtonUp, Axis, UiPress, UiRelease, UiClick };
+    Kind kind = Kind::KeyDown;
+    std::string name;
+    float value = 0;  // axes only
+    bool operator==(const InputEvent&) const = default;
+};
 
 class Input {
 public:
@@ -34,6 +46,21 @@ public:
     static void PressButton(std::string_view name);
     static void ReleaseButton(std::string_view name);
     static void ReleaseAll();
+
+    // Feeds one event as it was fed (UI kinds are the caller's: they only reach the observer).
+    static void Apply(const InputEvent& e);
+    // Tells the observer an on-screen button was pressed, released or clicked by a pointer.
+    static void NoteUi(InputEvent::Kind kind, std::string_view path);
+    // Sees every feeding call, in order (one observer: the replay recorder). Empty to stop.
+    static void SetObserver(std::function<void(const InputEvent&)> observer);
+
+    // What is held now, for a replay's starting point.
+    struct HeldState {
+        std::vector<std::string> keys, buttons;
+        std::map<std::string, std::pair<float, float>> axes;  // target, smoothed value
+    };
+    static HeldState Held();
+    static void RestoreHeld(const HeldState& s);
 
     // Makes the engine call the per-frame bookkeeping.
     static void Attach(Engine& e);

@@ -14,6 +14,23 @@ namespace sc {
 void LanguageManager::ResetForNewRun() {
     mLanguage = Language::English;
     isLoad = false;
+    choice.reset();
+}
+
+Language LanguageManager::DeviceLanguage() {
+    bool chinese = false;
+    if (ActiveServices::Installed() && ActiveServices::Get().language)
+        chinese = IsChinese(ActiveServices::Get().language->Language());
+    return chinese ? Language::Chinese : Language::English;
+}
+
+void LanguageManager::SetChoice(std::optional<Language> c) {
+    choice = c;
+    if (!isLoad) return;
+    const Language next = c ? *c : DeviceLanguage();
+    if (next == mLanguage) return;
+    mLanguage = next;
+    if (auto* m = FindObjectOfType<LanguageManager>(true)) m->ChangLanguge();
 }
 
 void LanguageManager::Awake() {
@@ -23,10 +40,7 @@ void LanguageManager::Awake() {
     }
     isLoad = true;
     DontDestroyOnLoad(gameObject());
-    bool chinese = false;
-    if (ActiveServices::Installed() && ActiveServices::Get().language)
-        chinese = IsChinese(ActiveServices::Get().language->Language());
-    mLanguage = chinese ? Language::Chinese : Language::English;
+    mLanguage = choice ? *choice : DeviceLanguage();
     sceneLoadedHandler_ = Engine::Current().OnSceneLoaded([this](Scene&) { ChangLanguge(); });
 }
 

@@ -3,6 +3,8 @@
 // applies it to every language component after each scene load. The R key empties the
 // preference store (the saved game is not touched).
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 #include "game/services/Language.h"
@@ -13,6 +15,7 @@ class LanguageManager : public Component {
 public:
     static inline Language mLanguage = Language::English;
     static inline bool isLoad = false;
+    static inline std::optional<Language> choice;
 
     template <class V>
     void Reflect(V& v) {
@@ -25,6 +28,11 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+
+    // The player's choice from the settings; none follows the device language, as at start-up.
+    // Applied at once when the service runs already, else when it starts.
+    static void SetChoice(std::optional<Language> choice);
+    static Language DeviceLanguage();
 
     // A new process's language state, for tests and the scenario runner only.
     static void ResetForNewRun();

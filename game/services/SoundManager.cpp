@@ -35,6 +35,7 @@ void SoundManager::PlayMusic(const std::shared_ptr<AudioClip>& clip) {
     AudioSource* source = MyaudioSource.Get();
     if (!source) return;
     source->SetEnabled(true);
+    source->music = true;  // heard at the player's music volume
     source->clip = clip;
     source->Play();
 }
