@@ -12,4 +12,7 @@ int RunSim(const std::vector<std::string>& args, const std::optional<std::string
 // sirencity play: the window when the front end is built, else a headless demo.
 int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std::string>& dataDir);
 
+// sirencity replay [--headless] FILE: a level's replay in the window, or checked headless.
+int RunReplay(const std::vector<std::string>& args);
+
 }  // namespace sc

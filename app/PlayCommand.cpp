@@ -10,7 +10,10 @@
 #include "game/GameBoot.h"
 
 #ifdef SC_HAVE_FRONTEND
+#include "app/GameSession.h"
 #include "frontend/RunPlay.h"
+#include "game/replay/ReplayRecorder.h"
+#include "game/settings/GameSettings.h"
 #endif
 
 namespace sc {
@@ -37,6 +40,10 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
         return 1;
     }
     GameBoot::AttachSubsystems(engine);
+    SettingsService::Load();
+    SettingsService::Attach(engine);
+    // Every level played leaves its replay in the data folder.
+    ReplayRecorder recorder(engine);
     int code = RunPlay(options, engine, [&](std::string& why) {
         if (engine.BuildList().empty()) {
             why = "the build list in content/project.json is empty";
@@ -47,7 +54,8 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
             return false;
         }
         return true;
-    });
+    }, GameSessionSetup());
+    recorder.Finish();
     ActiveServices::Clear();
     return code;
 #else

@@ -4,6 +4,7 @@
 //   sirencity sim SCRIPT...                          run scenario scripts headless
 //   sirencity save show|write [--file F]             read or write the saved game as JSON
 //   sirencity content check FILE...                  check scene and prefab files
+//   sirencity replay [--headless] FILE               play a level's replay (headless: check it)
 //
 // Every subcommand takes --data-dir DIR (or SIRENCITY_DATA_DIR) for where saves live.
 #include <cstring>
@@ -23,7 +24,8 @@ void Usage(std::ostream& o) {
          "  play [--window WxH] [--fullscreen]   start the game (default)\n"
          "  sim SCRIPT...                        run scenario scripts headless\n"
          "  save show|write [--file F]           print / replace the saved game as JSON\n"
-         "  content check FILE...                check scene and prefab files\n";
+         "  content check FILE...                check scene and prefab files\n"
+         "  replay [--headless] FILE             play a level's replay; headless, check its world hashes\n";
 }
 
 }  // namespace
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     }
     if (cmd == "sim") return sc::RunSim(rest, dataDir);
     if (cmd == "play") return sc::RunPlayCommand(rest, dataDir);
+    if (cmd == "replay") return sc::RunReplay(rest);
     std::cerr << "unknown command \"" << cmd << "\"\n";
     Usage(std::cerr);
     return 2;

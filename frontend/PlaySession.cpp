@@ -117,7 +117,6 @@ void PlaySession::PollEvents() {
 
 void PlaySession::HandleEvent(const SDL_Event& e) {
     imgui_->ProcessEvent(e);
-    if (pads_ && pads_->HandleEvent(e, [this](const std::string& c, float v) { PadControl(c, v); })) return;
     if (hooks_.replayFrame) {
         // A replay drives the game: only quitting, the window and the read-out answer.
         if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) quit_ = true;
@@ -126,8 +125,10 @@ void PlaySession::HandleEvent(const SDL_Event& e) {
             if (e.key.keysym.sym == SDLK_F3) overlay_ = !overlay_;
             if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
         }
+        if (pads_) pads_->HandleEvent(e, [](const std::string&, float) {});  // plugging in still opens it
         return;
     }
+    if (pads_ && pads_->HandleEvent(e, [this](const std::string& c, float v) { PadControl(c, v); })) return;
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;

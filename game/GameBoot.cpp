@@ -17,6 +17,7 @@
 #include "game/level/LevelTypes.h"
 #include "game/menus/MenusTypes.h"
 #include "game/services/ServicesTypes.h"
+#include "game/settings/SettingsTypes.h"
 #include "game/state/StateTypes.h"
 #include "kits/fade/FadeTypes.h"
 #include "kits/minimap/MinimapTypes.h"
@@ -52,6 +53,7 @@ void GameBoot::RegisterAllTypes() {
     RegisterLevelTypes();
     RegisterCombatTypes();
     RegisterMenusTypes();
+    RegisterSettingsTypes();
 }
 
 bool GameBoot::PrepareEngine(Engine& engine, std::vector<std::string>& errors) {

@@ -5,11 +5,13 @@
 #include <map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GlobalRecords.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/ActiveServices.h"
 #include "engine/platform/AtomicFile.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
+#include "game/state/SaveLoadManager.h"
 
 namespace sc {
 namespace {
@@ -113,7 +115,8 @@ std::string Replay::Serialize() const {
     doc["save"] = Hex(save);
     doc["clock"] = Json{{"time", clock.time},
                         {"unscaledTime", clock.unscaledTime},
-                        {"timeSinceLevelLoad", clock.timeSinceLevelLoad},
+                        {"deltaTime", clock.deltaTime},
+                        {"unscaledDeltaTime", clock.unscaledDeltaTime},
                         {"fixedTime", clock.fixedTime},
                         {"fixedAccumulator", clock.fixedAccumulator},
                         {"timeScale", clock.timeScale},
@@ -185,10 +188,11 @@ bool Replay::Parse(const std::string& text, Replay& out, std::string& error) {
     if (!Unhex(save->get<std::string>(), rp.save)) return error = "the file is damaged: \"save\" is not hex", false;
     {
         Reader c{*clock, why};
-        const char* names[] = {"time", "unscaledTime", "timeSinceLevelLoad", "fixedTime", "fixedAccumulator", "timeScale"};
-        float* to[] = {&rp.clock.time,      &rp.clock.unscaledTime,     &rp.clock.timeSinceLevelLoad,
+        const char* names[] = {"time",      "unscaledTime",     "deltaTime", "unscaledDeltaTime",
+                               "fixedTime", "fixedAccumulator", "timeScale"};
+        float* to[] = {&rp.clock.time,      &rp.clock.unscaledTime,     &rp.clock.deltaTime, &rp.clock.unscaledDeltaTime,
                        &rp.clock.fixedTime, &rp.clock.fixedAccumulator, &rp.clock.timeScale};
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 7; ++i)
             if (const Json* v = c.Get(names[i], &Json::is_number, "a number")) *to[i] = v->get<float>();
         if (const Json* v = c.Get("frameCount", &Json::is_number_integer, "a number")) rp.clock.frameCount = v->get<long>();
         if (!why.empty()) return fail();
@@ -251,6 +255,62 @@ bool Replay::Parse(const std::string& text, Replay& out, std::string& error) {
     if (rp.outcome != "won" && rp.outcome != "lost" && rp.outcome != "none")
         return error = "the file is damaged: \"outcome\" is not won, lost or none", false;
     out = std::move(rp);
+    return true;
+}
+
+void Replay::TakeStart(Engine& engine) {
+    session = Json::object();
+    for (const std::string& name : GlobalRecords::Names())
+        if (const GlobalRecord* r = GlobalRecords::Find(name)) session[name] = r->save();
+    AtomicFile::ReadResult read = AtomicFile::Read(SaveLoadManager::SavePath());
+    save = read.status == AtomicFile::ReadStatus::Ok ? read.data : std::string();
+    const TimeState& t = engine.time;
+    clock = {t.time, t.unscaledTime, t.deltaTime, t.unscaledDeltaTime, t.fixedTime, t.fixedAccumulator, t.timeScale,
+             t.frameCount};
+    held = Input::Held();
+}
+
+bool Replay::PutStart(Engine& engine, std::string& error) const {
+    const auto savePath = SaveLoadManager::SavePath();
+    std::error_code ec;
+    if (save.empty()) {
+        std::filesystem::remove(savePath, ec);
+    } else {
+        std::filesystem::create_directories(savePath.parent_path(), ec);
+        std::string why;
+        if (!AtomicFile::Write(savePath, save, &why)) {
+            error = "cannot put the recorded save file in place: " + why;
+            return false;
+        }
+    }
+    SaveLoadManager::Reset();
+    std::vector<std::string> errors;
+    LoadContext ctx;
+    ctx.file = "replay";
+    ctx.errors = &errors;
+    for (auto& [name, fields] : session.items()) {
+        const GlobalRecord* r = GlobalRecords::Find(name);
+        if (!r) {
+            error = "the replay names a session record this build does not have: " + name;
+            return false;
+        }
+        r->load(fields, ctx);
+    }
+    if (!errors.empty()) {
+        error = errors.front();
+        return false;
+    }
+    TimeState& t = engine.time;
+    t.time = clock.time;
+    t.unscaledTime = clock.unscaledTime;
+    t.deltaTime = clock.deltaTime;
+    t.unscaledDeltaTime = clock.unscaledDeltaTime;
+    t.fixedTime = clock.fixedTime;
+    t.fixedAccumulator = clock.fixedAccumulator;
+    t.timeScale = clock.timeScale;
+    t.frameCount = clock.frameCount;
+    Input::RestoreHeld(held);
+    engine.Seed(seed);
     return true;
 }
 

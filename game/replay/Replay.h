@@ -30,8 +30,10 @@ struct Replay {
         float dt = 0;
         std::vector<InputEvent> events;  // fed before the frame, in order
     };
+    // The engine's clock just before the level's scene was built (its load starts the level's
+    // own time at 0).
     struct Clock {
-        float time = 0, unscaledTime = 0, timeSinceLevelLoad = 0, fixedTime = 0, fixedAccumulator = 0,
+        float time = 0, unscaledTime = 0, deltaTime = 0, unscaledDeltaTime = 0, fixedTime = 0, fixedAccumulator = 0,
               timeScale = 1;
         long frameCount = 0;
     };
@@ -56,6 +58,11 @@ struct Replay {
 
     // "replay-chapter1-level3.json": the last play of each level is kept.
     std::string FileName() const;
+
+    // The starting point, as the engine and the game stand now (before a level's scene loads),
+    // and putting it back; the seed is chosen by the caller.
+    void TakeStart(Engine& engine);
+    bool PutStart(Engine& engine, std::string& error) const;
     // The data folder's replay folder (needs the platform services).
     static std::filesystem::path Folder();
 };

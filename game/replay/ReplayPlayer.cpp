@@ -1,15 +1,11 @@
 #include "game/replay/ReplayPlayer.h"
 
-#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
-#include "engine/platform/AtomicFile.h"
 #include "engine/ui/Button.h"
-#include "game/replay/ReplayRecorder.h"
-#include "game/state/SaveLoadManager.h"
 
 namespace sc {
 
@@ -18,37 +14,13 @@ ReplayPlayer::ReplayPlayer(Engine& engine, Replay replay) : engine_(engine), rep
 ReplayPlayer::~ReplayPlayer() { engine_.RemoveSubsystem(this); }
 
 bool ReplayPlayer::Start(std::string& error) {
-    const auto savePath = SaveLoadManager::SavePath();
-    std::error_code ec;
-    if (replay_.save.empty()) {
-        std::filesystem::remove(savePath, ec);
-    } else {
-        std::filesystem::create_directories(savePath.parent_path(), ec);
-        std::string why;
-        if (!AtomicFile::Write(savePath, replay_.save, &why)) {
-            error = "cannot put the recorded save file in place: " + why;
-            return false;
-        }
-    }
-    SaveLoadManager::Reset();
-    if (!LoadSessionRecords(replay_.session, error)) return false;
     Bindings::ReleaseAll();
     Input::ReleaseAll();
+    if (!replay_.PutStart(engine_, error)) return false;
     if (!engine_.LoadSceneNow(replay_.scene)) {
         error = "the scene \"" + replay_.scene + "\" did not load (see the log)";
         return false;
     }
-    const Replay::Clock& c = replay_.clock;
-    TimeState& t = engine_.time;
-    t.time = c.time;
-    t.unscaledTime = c.unscaledTime;
-    t.timeSinceLevelLoad = c.timeSinceLevelLoad;
-    t.fixedTime = c.fixedTime;
-    t.fixedAccumulator = c.fixedAccumulator;
-    t.timeScale = c.timeScale;
-    t.frameCount = c.frameCount;
-    Input::RestoreHeld(replay_.held);
-    engine_.Seed(replay_.seed);
     engine_.AddSubsystem(this);
     return true;
 }

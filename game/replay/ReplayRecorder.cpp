@@ -2,40 +2,12 @@
 
 #include <chrono>
 
-#include "engine/core/GlobalRecords.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
 
 namespace sc {
-
-Json SaveSessionRecords() {
-    Json out = Json::object();
-    for (const std::string& name : GlobalRecords::Names())
-        if (const GlobalRecord* r = GlobalRecords::Find(name)) out[name] = r->save();
-    return out;
-}
-
-bool LoadSessionRecords(const Json& records, std::string& error) {
-    std::vector<std::string> errors;
-    LoadContext ctx;
-    ctx.file = "replay";
-    ctx.errors = &errors;
-    for (auto& [name, fields] : records.items()) {
-        const GlobalRecord* r = GlobalRecords::Find(name);
-        if (!r) {
-            error = "the replay names a session record this build does not have: " + name;
-            return false;
-        }
-        r->load(fields, ctx);
-    }
-    if (!errors.empty()) {
-        error = errors.front();
-        return false;
-    }
-    return true;
-}
 
 ReplayRecorder::ReplayRecorder(Engine& engine, std::function<std::uint32_t()> seedSource)
     : engine_(engine), seedSource_(std::move(seedSource)) {
@@ -57,22 +29,22 @@ ReplayRecorder::~ReplayRecorder() {
     engine_.RemoveSceneLoaded(loadedHandler_);
 }
 
+void ReplayRecorder::SceneUnloading(Scene&) {
+    // Every load, as the next scene's name is not known yet: it is cheap.
+    next_ = Replay{};
+    next_.TakeStart(engine_);
+    next_.seed = seedSource_();
+    engine_.Seed(next_.seed);
+}
+
 void ReplayRecorder::SceneLoaded(Scene& scene) {
     Finish();
     if (scene.name() != "GamePlay") return;
-    Replay r;
+    Replay r = std::move(next_);
     r.scene = scene.name();
     GameManager* gm = GameManager::Instance();
     r.firstChapter = gm->isSimpleMode;
     r.level = gm->CurrentLevel;
-    r.session = SaveSessionRecords();
-    AtomicFile::ReadResult save = AtomicFile::Read(SaveLoadManager::SavePath());
-    if (save.status == AtomicFile::ReadStatus::Ok) r.save = save.data;
-    const TimeState& t = engine_.time;
-    r.clock = {t.time, t.unscaledTime, t.timeSinceLevelLoad, t.fixedTime, t.fixedAccumulator, t.timeScale, t.frameCount};
-    r.held = Input::Held();
-    r.seed = seedSource_();
-    engine_.Seed(r.seed);
     pending_.clear();
     current_ = std::move(r);
 }

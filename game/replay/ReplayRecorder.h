@@ -1,7 +1,7 @@
-// ReplayRecorder: writes a replay of every level played. When the gameplay scene loads it takes
-// the starting point (session records, the save file, the clock, what is held), seeds the
-// engine's random numbers afresh and from then on keeps what Input is fed, frame by frame, and a
-// world hash every 60 frames. When the scene is left (another scene, a retry, the program's end)
+// ReplayRecorder: writes a replay of every level played. Just before any scene is built into
+// place it takes the starting point (session records, the save file, the clock, what is held) and
+// seeds the engine's random numbers afresh; when the scene turns out to be the gameplay scene it
+// keeps, from then on, what Input is fed, frame by frame, and a world hash every 60 frames. When the scene is left (another scene, a retry, the program's end)
 // the replay goes to the data folder's Replays/, one file per level, the last play kept.
 #pragma once
 
@@ -29,6 +29,7 @@ public:
 
     void BeginFrame() override;
     void EndFrame() override;
+    void SceneUnloading(Scene& scene) override;
 
 private:
     void SceneLoaded(Scene& scene);
@@ -37,12 +38,9 @@ private:
     std::function<std::uint32_t()> seedSource_;
     int loadedHandler_ = 0;
     std::optional<Replay> current_;
+    Replay next_;  // the starting point of the scene being loaded
     std::vector<InputEvent> pending_;
     std::string lastFile_;
 };
-
-// The starting point every replay shares, also for playback: the global records as JSON.
-Json SaveSessionRecords();
-bool LoadSessionRecords(const Json& records, std::string& error);
 
 }  // namespace sc

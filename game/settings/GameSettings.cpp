@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Engine.h"
+#include "game/bike/BikeCamera.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/input/Bindings.h"
@@ -282,6 +284,12 @@ int SettingsService::AddListener(std::function<void(const GameSettings&)> listen
     return id;
 }
 void SettingsService::RemoveListener(int id) { S().listeners.erase(id); }
+
+void SettingsService::Attach(Engine& engine) {
+    engine.OnSceneLoaded([](Scene&) {
+        for (BikeCamera* c : FindObjectsOfType<BikeCamera>(true)) c->Switch = S().current.cameraView;
+    });
+}
 
 void SettingsService::ResetForTests() {
     S().current = GameSettings{};

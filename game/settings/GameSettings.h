@@ -71,6 +71,9 @@ public:
     // Reads content/input_bindings.json into the bindings table (once per process).
     static bool LoadBindingTable(std::vector<std::string>& errors);
 
+    // Each level starts in the chosen camera view (BikeCamera::Switch, when the scene loads).
+    static void Attach(class Engine& engine);
+
     // Back to the defaults, nothing read (tests).
     static void ResetForTests();
 };

@@ -82,6 +82,7 @@ private:
     std::string W(Word w) const;
     bool open_ = false;
     int listenerId_ = 0;
+    int seenRevision_ = -1;
 };
 
 }  // namespace sc
