@@ -220,6 +220,11 @@ void PlaySession::KeyUp(const SDL_KeyboardEvent& k) {
     if (!name.empty()) Bindings::KeyUp(name);
 }
 
+std::string PlaySession::PadFocusPath() const {
+    Button* b = padFocus_ ? ui_->ButtonFor(padFocus_) : nullptr;
+    return b ? b->gameObject()->Path() : std::string();
+}
+
 bool PlaySession::InMenu() const {
     if (hooks_.menuMode) return hooks_.menuMode();
     return Time::timeScale() == 0;
@@ -262,6 +267,8 @@ void PlaySession::MenuMove(int dx, int dy) {
         if (!a.interactable || !ui_->ButtonFor(a.target) || &a == cur) continue;
         float x, y;
         centre(a.box, x, y);
+        // Only what a touch there would reach: not the menu under an open panel.
+        if (pointers_->HitTest(x, y) != a.target) continue;
         float score;
         if (!cur) {
             score = y * 4 + x;  // nothing focused yet: the top left control first
@@ -282,6 +289,9 @@ void PlaySession::MenuMove(int dx, int dy) {
 void PlaySession::MenuBack() {
     for (auto& a : ui_->Areas())
         if (Button* b = ui_->ButtonFor(a.target); b && a.interactable && IsBackButton(b->gameObject()->name)) {
+            float x, y;
+            a.box.Point(0.5f, 0.5f, x, y);
+            if (pointers_->HitTest(x, y) != a.target) continue;
             PressTarget(a.target);
             return;
         }

@@ -88,6 +88,8 @@ public:
     int PadCount() const { return pads_ ? pads_->Count() : 0; }
     // The control the pad's focus is on (0: none), and whether it is drawn.
     PointerTracker::TargetId PadFocus() const { return padFocus_; }
+    // The object path of the focused button ("" when none).
+    std::string PadFocusPath() const;
     void Rumble(float strength, int ms) {
         if (pads_) pads_->Rumble(strength, ms);
     }

@@ -32,6 +32,29 @@ std::string Upper(std::string s) {
     return s;
 }
 
+std::string KeyName(const std::string& k) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"left shift", "L SHIFT"}, {"right shift", "R SHIFT"}, {"left ctrl", "L CTRL"}, {"right ctrl", "R CTRL"},
+        {"left alt", "L ALT"},     {"right alt", "R ALT"},     {"page up", "PG UP"},    {"page down", "PG DN"},
+        {"escape", "ESC"},         {"backspace", "BKSP"}};
+    for (auto& [from, to] : names)
+        if (k == from) return to;
+    return Upper(k);
+}
+
+// Whether another action uses this action's key, riding pad control or on-foot pad control.
+bool Clashes(const BindingAction& a, int device) {
+    for (const BindingAction& b : Bindings::Actions()) {
+        if (b.id == a.id) continue;
+        if (device == 0)
+            for (auto& k : a.keys)
+                if (std::find(b.keys.begin(), b.keys.end(), k) != b.keys.end()) return true;
+        if (device == 1 && !a.pad.empty() && a.pad == b.pad) return true;
+        if (device == 2 && !a.padFoot.empty() && a.padFoot == b.padFoot) return true;
+    }
+    return false;
+}
+
 std::string PadName(const std::string& c) {
     static const std::pair<const char*, const char*> names[] = {
         {"lx-", "LS LEFT"},  {"lx+", "LS RIGHT"}, {"ly-", "LS UP"},     {"ly+", "LS DOWN"},   {"rx-", "RS LEFT"},
@@ -223,10 +246,10 @@ void SettingsScreen::Refresh() {
             const bool capturing = Bindings::Capturing() && Bindings::Captured().id == a.id &&
                                    Bindings::Captured().device == d;
             t.text = capturing ? "..." : value.empty() ? W(Unbound) : value;
-            t.color = capturing ? waiting : conflicts.empty() ? normal : clash;
+            t.color = capturing ? waiting : Clashes(a, static_cast<int>(d)) ? clash : normal;
         };
         std::string keys;
-        for (auto& k : a.keys) keys += (keys.empty() ? "" : " / ") + Upper(k);
+        for (auto& k : a.keys) keys += (keys.empty() ? "" : " / ") + KeyName(k);
         set(KeyTexts, keys, Bindings::Capture::Device::Key);
         set(PadTexts, a.pad.empty() ? "" : PadName(a.pad), Bindings::Capture::Device::Pad);
         set(PadFootTexts, a.padFoot.empty() ? "" : PadName(a.padFoot), Bindings::Capture::Device::PadFoot);
@@ -236,7 +259,10 @@ void SettingsScreen::Refresh() {
                 const BindingAction* b = Bindings::Find(id);
                 return b ? (zh ? b->labelZh : b->labelEn) : id;
             };
-            clashes = label(a.id) + " " + W(ClashesWith) + " " + label(conflicts.front());
+            // "%1 and %2 ...": the word order is the language's.
+            clashes = W(ClashesWith);
+            if (auto p = clashes.find("%1"); p != std::string::npos) clashes.replace(p, 2, label(a.id));
+            if (auto p = clashes.find("%2"); p != std::string::npos) clashes.replace(p, 2, label(conflicts.front()));
         }
     }
     if (Prompt) {
