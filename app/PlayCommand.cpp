@@ -8,6 +8,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/platform/ActiveServices.h"
 #include "game/GameBoot.h"
+#include "game/services/LanguageManager.h"
 
 #ifdef SC_HAVE_FRONTEND
 #include "app/GameSession.h"
@@ -26,6 +27,7 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
         std::cerr << "sirencity play: " << error << "\n";
         return 2;
     }
+    LanguageManager::devKeys = options.dev;
     GameBoot::RoutePlatformLog();
     try {
         ActiveServices::Install(Services::Desktop({dataDir, std::nullopt}));

@@ -390,6 +390,9 @@ void PlaySession::Draw(float dt) {
     MinimapPainter::Draw(painter, CanvasLayout(w, h));
     UiRenderer::Focus focus{focus_.Get(), std::fmod(caretClock_, 1.0f) < 0.5f};
     ui_->Draw(engine_, w, h, painter, focus);
+    painter.Cover(static_cast<float>(w), static_cast<float>(h), UiRenderer::FadeCover(engine_));
+    // The pause panel is over the fade: pausing in the middle of one must not leave a black screen.
+    ui_->DrawOverFade(engine_, w, h, painter, focus);
     std::vector<PointerTracker::Area> areas = ui_->Areas();
     if (padFocus_) {
         bool shown = false;
@@ -409,7 +412,6 @@ void PlaySession::Draw(float dt) {
                       UiPainter::ImageStyle{Float4{0, 0, 0, 0.55f}, 0, UiPainter::FillMethod::None, 0, 1, true, 4});
         painter.Text(UiBox::Rect(static_cast<float>(w) - 186, 10, 174, 24), text, ts);
     }
-    painter.Cover(static_cast<float>(w), static_cast<float>(h), UiRenderer::FadeCover(engine_));
     if (hostPanel_) {
         CanvasLayout layout(w, h);
         // The host's panels lie over the fade too: they belong to the host, not the game.

@@ -183,7 +183,7 @@ def panel():
     ]}
     return {'prefab': 'SettingsPanel', 'root': {
         'name': 'Settings',
-        'components': [{'type': 'Canvas', 'fields': {'sortingOrder': 40}}, {'type': 'RectTransform'}, screen],
+        'components': [{'type': 'Canvas', 'fields': {'sortingOrder': 1100}}, {'type': 'RectTransform'}, screen],
         'children': [{'name': 'Panel', 'components': [fill(), image(SHADE)], 'children': [box]}],
     }}
 

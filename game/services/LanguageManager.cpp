@@ -15,6 +15,7 @@ void LanguageManager::ResetForNewRun() {
     mLanguage = Language::English;
     isLoad = false;
     choice.reset();
+    devKeys = false;
 }
 
 Language LanguageManager::DeviceLanguage() {
@@ -52,7 +53,7 @@ void LanguageManager::OnDestroy() {
 }
 
 void LanguageManager::Update() {
-    if (!Input::GetKeyDown("r")) return;
+    if (!devKeys || !Input::GetKeyDown("r")) return;
     if (!ActiveServices::Installed() || !ActiveServices::Get().prefs) return;
     auto& prefs = *ActiveServices::Get().prefs;
     prefs.DeleteAll();

@@ -1,7 +1,8 @@
 #pragma once
 // LanguageManager: picks Chinese or English once per process from the device language and
-// applies it to every language component after each scene load. The R key empties the
-// preference store (the saved game is not touched).
+// applies it to every language component after each scene load. In a developer run (`play
+// --dev`, devKeys) the R key empties the preference store (the saved game is not touched); in
+// a player's run R is only the game's restart and reload.
 
 #include <optional>
 
@@ -16,6 +17,8 @@ public:
     static inline Language mLanguage = Language::English;
     static inline bool isLoad = false;
     static inline std::optional<Language> choice;
+    // Set by `play --dev`: R then empties the preferences.
+    static inline bool devKeys = false;
 
     template <class V>
     void Reflect(V& v) {

@@ -22,6 +22,18 @@ std::optional<GameData>& Defaults() {
     return defaults;
 }
 
+// The record the last save could not write: loads hand it out until a write succeeds.
+std::shared_ptr<GameData>& Unsaved() {
+    static std::shared_ptr<GameData> unsaved;
+    return unsaved;
+}
+
+// A damaged save is told to the player once per run.
+bool& ToldSetAside() {
+    static bool told = false;
+    return told;
+}
+
 std::string Stamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm tm{};
@@ -37,6 +49,8 @@ std::string SaveLoadManager::dataPath;
 
 void SaveLoadManager::Reset() {
     Defaults().reset();
+    Unsaved().reset();
+    ToldSetAside() = false;
     dataPath.clear();
 }
 
@@ -54,7 +68,18 @@ fs::path SaveLoadManager::ResolveFolder() {
 
 fs::path SaveLoadManager::SavePath() { return ResolveFolder() / fileName; }
 
-bool SaveLoadManager::WriteFile(const fs::path& path, const GameData& data) {
+bool SaveLoadManager::HasUnsavedRecord() { return Unsaved() != nullptr; }
+
+void SaveLoadManager::Tell(const std::string& english, const std::string& chinese) {
+    if (!TellPlayer) return;
+    try {
+        TellPlayer(english, chinese);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("The player could not be told of a save problem: ") + e.what());
+    }
+}
+
+bool SaveLoadManager::WriteFile(const fs::path& path, const GameData& data, std::string* why) {
     std::string error;
     try {
         const auto bytes = GameDataFormat::Encode(data);
@@ -64,12 +89,23 @@ bool SaveLoadManager::WriteFile(const fs::path& path, const GameData& data) {
         error = e.what();
     }
     Log::Error("Could not save the game to " + path.string() + " (" + error + "); the last saved game is kept");
+    if (why) *why = error;
     return false;
 }
 
 bool SaveLoadManager::SaveDate(const GameData& data) {
     const fs::path folder = ResolveFolder();
-    return WriteFile(folder / fileName, data);
+    std::string why;
+    if (WriteFile(folder / fileName, data, &why)) {
+        Unsaved().reset();
+        return true;
+    }
+    const bool first = !Unsaved();
+    Unsaved() = std::make_shared<GameData>(data);
+    if (first)
+        Tell("The game could not be saved (" + why + "). Your progress is kept while the game runs.",
+             "游戏无法保存（" + why + "）。游戏运行期间您的进度会被保留。");
+    return false;
 }
 
 bool SaveLoadManager::SaveDefualtData(const GameData& data) {
@@ -92,6 +128,14 @@ bool SaveLoadManager::SaveDefualtData(const GameData& data) {
 
 std::shared_ptr<GameData> SaveLoadManager::LoadData() {
     const fs::path path = ResolveFolder() / fileName;
+    if (const std::shared_ptr<GameData> unsaved = Unsaved()) {
+        // Newer than the file: try to write it again, and hand it out either way.
+        if (WriteFile(path, *unsaved)) {
+            Unsaved().reset();
+            Log::Info("The game held in memory is saved now");
+        }
+        return std::make_shared<GameData>(*unsaved);
+    }
     std::error_code ec;
     const auto status = fs::status(path, ec);
     if (!fs::exists(status)) {
@@ -138,6 +182,11 @@ std::shared_ptr<GameData> SaveLoadManager::Unreadable(const fs::path& path, cons
     }
     Log::Error("The saved game " + path.string() + " cannot be read (" + why + "); it is kept as " + aside.string() +
                " and the game starts from the default record");
+    if (!ToldSetAside()) {
+        ToldSetAside() = true;
+        Tell("Your saved game could not be read; it was kept as " + aside.string() + " and a new game begins.",
+             "您的存档无法读取，已另存为 " + aside.string() + "，游戏将重新开始。");
+    }
     if (!Defaults()) return nullptr;
     WriteFile(path, *Defaults());
     return std::make_shared<GameData>(*Defaults());

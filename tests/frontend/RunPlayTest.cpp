@@ -2,8 +2,9 @@
 // start, and a window closed by the player.
 
 #include <SDL.h>
-
+#include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/fx/Camera.h"
@@ -45,16 +46,28 @@ TEST(RunPlay, AGameThatCannotStartEndsWithAnError) {
     EXPECT_EQ(engine.time.frameCount, 0);
 }
 
-TEST(RunPlay, ClosingTheWindowEndsTheLoop) {
-    Engine engine;
-    int code = RunPlay(std::vector<std::string>{}, engine, [](std::string&) {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-        return true;
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(engine.time.frameCount, 0);
+TEST(RunPlay, ClosingTheWindowOrCtrlCEndsTheLoop) {
+    struct Case {
+        const char* what;
+        std::function<void()> stop;
+    } cases[] = {{"the window closed",
+                  [] {
+                      SDL_Event quit{};
+                      quit.type = SDL_QUIT;
+                      SDL_PushEvent(&quit);
+                  }},
+                 {"Ctrl-C", [] { std::raise(SIGINT); }},
+                 {"SIGTERM", [] { std::raise(SIGTERM); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        int code = RunPlay(std::vector<std::string>{}, engine, [&](std::string&) {
+            c.stop();
+            return true;
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(engine.time.frameCount, 0);
+    }
 }
 
 }  // namespace
