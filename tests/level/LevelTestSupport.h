@@ -33,6 +33,7 @@
 #include "game/level/LevelTypes.h"
 #include "game/services/LanguageManager.h"
 #include "game/services/ServicesTypes.h"
+#include "game/settings/SettingsTypes.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
 #include "game/state/StateTypes.h"
@@ -64,6 +65,7 @@ protected:
             RegisterCombatTypes();  // getting on and off, the officer on foot, the map
             RegisterShooterTypes();
             RegisterMinimapTypes();
+            RegisterSettingsTypes();  // the settings panel the pause panel opens
             return true;
         }();
         (void)registered;
@@ -140,7 +142,7 @@ protected:
     void PatchDirector(std::function<void(Json& fields)> f) {
         patch_ = [f](Json& doc) {
             for (auto& o : doc["objects"])
-                if (o["name"] == "Director") f(o["components"][0]["fields"]);
+                if (o.value("name", "") == "Director") f(o["components"][0]["fields"]);  // prefab instances have none
         };
     }
 
