@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -58,15 +59,21 @@ TEST(RunPlay, ClosingTheWindowOrCtrlCEndsTheLoop) {
                   }},
                  {"Ctrl-C", [] { std::raise(SIGINT); }},
                  {"SIGTERM", [] { std::raise(SIGTERM); }}};
+    // Each case in a process of its own, as a player starts the game: a second SDL video start in
+    // one process now and then misses the X server, which is no part of what is tested here.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Engine engine;
-        int code = RunPlay(std::vector<std::string>{}, engine, [&](std::string&) {
-            c.stop();
-            return true;
-        });
-        EXPECT_EQ(code, 0);
-        EXPECT_EQ(engine.time.frameCount, 0);
+        EXPECT_EXIT(
+            {
+                Engine engine;
+                int code = RunPlay(std::vector<std::string>{}, engine, [&](std::string&) {
+                    c.stop();
+                    return true;
+                });
+                std::exit(code == 0 && engine.time.frameCount == 0 ? 0 : 10 + code);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
 }
 
