@@ -1,8 +1,10 @@
 #pragma once
-// The test track scene, headless, with the default police bike: the fixture of the bike's behaviour tests.
+// The test track scene, headless, with the default police bike (or the bike prefab a derived
+// fixture names): the fixture of the bike's behaviour tests.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +40,13 @@ protected:
         ProjectSettings::Get().Load(errors);
         Input::Attach(engine);
         Input::ReleaseAll();
-        auto scene = SceneLoader::LoadFile("scenes/TestTrack.scene.json", "TestTrack", 3, errors);
+        const std::string file = SceneLoader::ResolveContentPath("scenes/TestTrack.scene.json");
+        std::ifstream in(file);
+        Json doc = Json::parse(in);
+        if (!BikePrefab().empty())
+            for (Json& o : doc["objects"])
+                if (o.value("name", "") == "PoliceBike") o["prefab"] = BikePrefab();
+        auto scene = SceneLoader::LoadJson(doc, file, "TestTrack", 3, errors);
         for (auto& e : errors) ADD_FAILURE() << e;
         ASSERT_TRUE(scene);
         engine.ReplaceActiveScene(std::move(scene));
@@ -49,6 +57,8 @@ protected:
         ASSERT_TRUE(bike && body && bike->ready());
     }
     void TearDown() override { Input::ReleaseAll(); }
+    // Another bike in the police bike's place (same object name); empty keeps the track's own.
+    virtual std::string BikePrefab() const { return {}; }
 
     // Frames of 1/50 s, so one physics step per frame.
     void Frames(int n) {
