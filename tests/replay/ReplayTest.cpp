@@ -152,14 +152,15 @@ TEST_F(ReplayLevel, AWonLevelPlaysBackToEveryRecordedHashAndTheSameOutcome) {
     // The session the menus left behind is gone: the replay brings its own.
     ResetGame();
     std::filesystem::remove(SaveLoadManager::SavePath());
-    Engine& e = NewEngine();
-    ReplayPlayer player(e, r);
-    ASSERT_TRUE(player.Start(error)) << error;
-    player.RunToEnd();
-    EXPECT_EQ(player.FirstMismatch(), 0);
-    EXPECT_EQ(player.HashesChecked(), static_cast<int>(r.hashes.size()));
-    EXPECT_EQ(player.Outcome(), "won");
-    EXPECT_EQ(SaveLoadManager::LoadData()->coins, 2100) << "the playback wins the level's coins in its own save";
+    {
+        ReplayPlayer player(NewEngine(), r);
+        ASSERT_TRUE(player.Start(error)) << error;
+        player.RunToEnd();
+        EXPECT_EQ(player.FirstMismatch(), 0);
+        EXPECT_EQ(player.HashesChecked(), static_cast<int>(r.hashes.size()));
+        EXPECT_EQ(player.Outcome(), "won");
+        EXPECT_EQ(SaveLoadManager::LoadData()->coins, 2100) << "the playback wins the level's coins in its own save";
+    }
 
     // For the command-line check beside this test.
     if (const char* out = std::getenv("SC_REPLAY_OUT")) {
@@ -179,8 +180,7 @@ TEST_F(ReplayLevel, AWonLevelPlaysBackToEveryRecordedHashAndTheSameOutcome) {
     for (auto& f : tampered.frames)
         std::erase_if(f.events, [](const InputEvent& ev) { return ev.name == "f"; });
     ResetGame();
-    Engine& e2 = NewEngine();
-    ReplayPlayer other(e2, tampered);
+    ReplayPlayer other(NewEngine(), tampered);
     ASSERT_TRUE(other.Start(error)) << error;
     other.RunToEnd();
     EXPECT_GT(other.FirstMismatch(), 0);
