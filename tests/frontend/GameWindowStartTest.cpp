@@ -20,19 +20,28 @@
 #include "game/bike/BikeCamera.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
+#include "game/state/SaveLoadManager.h"
 #include "tests/frontend/FrontendTestSupport.h"
 
 namespace sc {
 namespace {
 
 // Runs a scene of the content (empty name: build position 0) for some frames in the window and
-// returns the name of the active scene at the end.
+// returns the name of the active scene at the end. The player has accepted the privacy terms
+// before (the loading screen waits for that answer otherwise).
 std::string RunScene(const std::string& scene, int frames, const std::string& screenshot) {
     auto dir = std::filesystem::temp_directory_path() / ("sc-frontend-game-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     DesktopServiceOptions so;
     so.dataDir = dir.string();
     ActiveServices::Install(Services::Desktop(so));
+    {
+        GameData accepted;
+        accepted.isConsentAccept = true;
+        accepted.chapters = {{true, 1}, {false, 1}};
+        std::filesystem::create_directories(SaveLoadManager::SavePath().parent_path());
+        EXPECT_TRUE(SaveLoadManager::SaveDate(accepted));
+    }
     std::string active;
     {
         LogCapture log;

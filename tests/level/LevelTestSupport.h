@@ -97,6 +97,7 @@ protected:
 
     void TearDown() override {
         Input::ReleaseAll();
+        Input::SetTouchSeen(false);
         log_.reset();
         engine_.reset();
         ActiveServices::Clear();
