@@ -18,6 +18,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/bike/BikeAnimation.h"
 #include "game/bike/BikeTypes.h"
+#include "game/GameBoot.h"
 
 using namespace sc;
 
@@ -29,12 +30,7 @@ struct Track {
     Animator* anim = nullptr;
 
     Track() {
-        RegisterCoreTypes();
-        RegisterAudioTypes();
-        RegisterFxTypes();
-        RegisterPhysicsTypes();
-        RegisterUiTypes();
-        RegisterBikeTypes();
+        GameBoot::RegisterAllTypes();
         std::vector<std::string> errors;
         ProjectSettings::Get().Load(errors);
         Input::Attach(engine);

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "frontend/audio/SceneAudio.h"
+#include "game/GameBoot.h"
 
 using namespace sc;
 
@@ -26,6 +27,7 @@ std::shared_ptr<AudioClip> Tone(double hz) {
 struct Street {
     explicit Street(int n) : backend(AudioDevice::OpenLoopback(44100), "/nonexistent"), mirror(backend) {
         Log::SetConsole(false);
+        GameBoot::RegisterAllTypes();
         GameObject::Create("Camera")->AddComponent<AudioListener>();
         for (int i = 0; i < n; ++i) {
             auto* s = GameObject::Create("Car")->AddComponent<AudioSource>();

@@ -35,6 +35,7 @@
 #include "frontend/PlaySession.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneGatherer.h"
+#include "game/GameBoot.h"
 
 namespace sc {
 namespace {
@@ -195,9 +196,7 @@ struct Stage {
     GameObject* hud = nullptr;
     Stage() {
         Log::SetConsole(false);
-        RegisterCoreTypes();
-        RegisterUiTypes();
-        RegisterFxTypes();
+        GameBoot::RegisterAllTypes();
         GameWindow::Options o;
         o.vsync = false;
         o.resizable = false;

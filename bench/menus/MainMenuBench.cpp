@@ -17,6 +17,7 @@
 #include "game/menus/MainMenuHandler.h"
 #include "game/state/DataHandler.h"
 #include "game/state/GameManager.h"
+#include "game/GameBoot.h"
 
 namespace {
 std::atomic<std::size_t> g_allocs{0};
@@ -35,6 +36,7 @@ namespace {
 
 void BM_MainMenuCoinsText(benchmark::State& state) {
     Log::SetConsole(false);
+    GameBoot::RegisterAllTypes();
     auto dir = std::filesystem::temp_directory_path() / ("sc-bench-menus-" + std::to_string(::getpid()));
     TestServices services = TestServices::Create(dir);
     ActiveServices::Install(services.AsServices());

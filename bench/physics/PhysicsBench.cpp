@@ -24,18 +24,14 @@
 #include "game/bike/BikeControl.h"
 #include "game/bike/BikeTypes.h"
 #include "game/bike/Skidmarks.h"
+#include "game/GameBoot.h"
 
 using namespace sc;
 
 namespace {
 
-void RegisterAll() {
-    RegisterCoreTypes();
-    RegisterAudioTypes();
-    RegisterFxTypes();
-    RegisterPhysicsTypes();
-    RegisterBikeTypes();
-}
+// The game's own registration: the test track names types of every library.
+void RegisterAll() { GameBoot::RegisterAllTypes(); }
 
 // A 1200-kg box on four of our wheels, steered into a circle so it keeps moving.
 std::array<WheelCollider*, 4> AddCar(Vector3 at) {
