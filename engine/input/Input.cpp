@@ -11,10 +11,12 @@ struct AxisState {
 };
 struct InputState {
     std::map<std::string, AxisState, std::less<>> axes;
-    std::set<std::string, std::less<>> held, down, up;          // keys
-    std::set<std::string, std::less<>> bHeld, bDown, bUp;       // buttons
+    std::set<std::string, std::less<>> held, down, up;     // keys
+    std::set<std::string, std::less<>> bHeld, bDown, bUp;  // buttons
     // Presses that arrive between frames count for the next frame.
     std::set<std::string, std::less<>> pendingDown, pendingUp, pendingBDown, pendingBUp;
+    Vector2 mouse, pendingMouse;  // relative motion this frame / since the last frame
+    bool lookWanted = false;
 };
 InputState& S() {
     static InputState s;
@@ -80,6 +82,7 @@ void Input::ReleaseAll() {
     for (auto& [n, a] : S().axes)
         if (a.target != 0) names.push_back(n);
     for (auto& n : names) SetAxis(n, 0);
+    S().mouse = S().pendingMouse = {};
 }
 
 void Input::Apply(const InputEvent& e) {
@@ -127,8 +130,19 @@ void Input::RestoreHeld(const HeldState& h) {
     s.pendingBUp.clear();
 }
 
+void Input::AddMouseMotion(float dx, float dy) {
+    S().pendingMouse.x += dx;
+    S().pendingMouse.y += dy;
+}
+Vector2 Input::MouseDelta() { return S().mouse; }
+void Input::RequestMouseLook() { S().lookWanted = true; }
+bool Input::MouseLookRequested() { return S().lookWanted; }
+
 void Input::BeginFrame() {
     InputState& s = S();
+    s.mouse = s.pendingMouse;
+    s.pendingMouse = {};
+    s.lookWanted = false;
     s.down.swap(s.pendingDown);
     s.up.swap(s.pendingUp);
     s.bDown.swap(s.pendingBDown);

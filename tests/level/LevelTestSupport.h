@@ -22,6 +22,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/fx/FxTypes.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/ActiveServices.h"
 #include "engine/platform/TestServices.h"
@@ -57,6 +58,7 @@ protected:
             RegisterUiTypes();
             RegisterFxTypes();
             RegisterPhysicsTypes();
+            RegisterNavTypes();
             RegisterStateTypes();
             RegisterServicesTypes();
             RegisterLevelTypes();

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/fx/FxTypes.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -33,6 +34,7 @@ protected:
             RegisterCoreTypes();
             RegisterFxTypes();
             RegisterPhysicsTypes();
+            RegisterNavTypes();  // the city's navigation mesh
             RegisterVehicleTypes();
             return true;
         }();
