@@ -25,6 +25,7 @@
 #include "game/services/LanguageManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
+#include "kits/shooter/Fighter.h"
 #include "kits/shooter/FighterHealth.h"
 
 using namespace sc;
@@ -58,6 +59,8 @@ protected:
         GameManager::ResetForNewRun();
         LanguageManager::ResetForNewRun();
         AudioListener::SetPause(false);
+        // Process-wide, as a new run of the program starts it: the fighters of an engine gone.
+        Fighter::Registry().clear();
     }
     Engine& NewEngine() {
         engine_.reset();
