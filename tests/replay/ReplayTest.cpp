@@ -152,21 +152,12 @@ TEST_F(ReplayLevel, AWonLevelPlaysBackToEveryRecordedHashAndTheSameOutcome) {
     EXPECT_EQ(r.seed, 4242u);
     ASSERT_GT(r.hashes.size(), 10u);
 
-    // The session the menus left behind is gone: the replay brings its own.
-    ResetGame();
-    std::filesystem::remove(SaveLoadManager::SavePath());
+    // Played back by the command players use, in a process of its own as a new run of the
+    // game is (tests/replay/CMakeLists.txt): a second engine in this process still meets state
+    // the fighters' first engine left behind.
+    const char* out = std::getenv("SC_REPLAY_OUT");
+    ASSERT_NE(out, nullptr) << "SC_REPLAY_OUT names where the command-line checks find the files";
     {
-        ReplayPlayer player(NewEngine(), r);
-        ASSERT_TRUE(player.Start(error)) << error;
-        player.RunToEnd();
-        EXPECT_EQ(player.FirstMismatch(), 0);
-        EXPECT_EQ(player.HashesChecked(), static_cast<int>(r.hashes.size()));
-        EXPECT_EQ(player.Outcome(), "won");
-        EXPECT_EQ(SaveLoadManager::LoadData()->coins, 2100) << "the playback wins the level's coins in its own save";
-    }
-
-    // For the command-line check beside this test.
-    if (const char* out = std::getenv("SC_REPLAY_OUT")) {
         std::filesystem::create_directories(out);
         std::filesystem::copy_file(file, std::filesystem::path(out) / "won.json",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -176,18 +167,13 @@ TEST_F(ReplayLevel, AWonLevelPlaysBackToEveryRecordedHashAndTheSameOutcome) {
         text.replace(text.find(key), key.size(), "\"sirencity-replay\":99");
         std::ofstream(std::filesystem::path(out) / "newer.json") << text;
         std::ofstream(std::filesystem::path(out) / "damaged.json") << text.substr(0, text.size() / 2);
-    }
 
-    // Without the shots, the playback goes another way and the check says so.
-    Replay tampered = r;
-    for (auto& f : tampered.frames)
-        std::erase_if(f.events, [](const InputEvent& ev) { return ev.name == "f"; });
-    ResetGame();
-    ReplayPlayer other(NewEngine(), tampered);
-    ASSERT_TRUE(other.Start(error)) << error;
-    other.RunToEnd();
-    EXPECT_GT(other.FirstMismatch(), 0);
-    EXPECT_NE(other.Outcome(), "won");
+        // Without the shots, the playback goes another way and the check must say so.
+        Replay tampered = r;
+        for (auto& f : tampered.frames)
+            std::erase_if(f.events, [](const InputEvent& ev) { return ev.name == "f"; });
+        std::ofstream(std::filesystem::path(out) / "tampered.json") << tampered.Serialize();
+    }
 }
 
 TEST(ReplayFile, WhatIsWrittenIsReadBackAndBadFilesAreRefusedWithTheReason) {
