@@ -54,8 +54,14 @@ void GameBoot::RegisterAllTypes() {
     RegisterMenusTypes();
 }
 
+void GameBoot::InstallHooks() {
+    InstallCombatHooks();
+    InstallMenusHooks();
+}
+
 bool GameBoot::PrepareEngine(Engine& engine, std::vector<std::string>& errors) {
     RegisterAllTypes();
+    InstallHooks();
     bool ok = ProjectSettings::Get().Load(errors);
     engine.SetBuildList(ProjectSettings::Get().build);
     engine.SetSceneSource(SceneLoader::FileSource());
@@ -63,10 +69,9 @@ bool GameBoot::PrepareEngine(Engine& engine, std::vector<std::string>& errors) {
 }
 
 void GameBoot::AttachSubsystems(Engine& engine) {
-    static HostCallbacks host;
     Input::Attach(engine);
     AudioSystem::Attach(engine);
-    engine.AddSubsystem(&host);
+    engine.AddSubsystem(&engine.Service<HostCallbacks>());
 }
 
 void GameBoot::RoutePlatformLog() {

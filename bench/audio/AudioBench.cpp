@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "frontend/audio/SceneAudio.h"
+#include "tests/support/GameHarness.h"
 
 using namespace sc;
 
@@ -37,7 +38,8 @@ struct Street {
             sources.push_back(s);
         }
     }
-    Engine engine;
+    test::GameHarness game{test::GameHarness::Quiet()};
+    Engine& engine = game.engine();
     AudioBackend backend;
     SceneAudio mirror;
     std::vector<AudioSource*> sources;

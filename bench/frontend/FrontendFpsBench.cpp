@@ -35,6 +35,7 @@
 #include "frontend/PlaySession.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneGatherer.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -190,19 +191,17 @@ void BuildCity(GameObject*& hud) {
 
 struct Stage {
     std::unique_ptr<GameWindow> window;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<test::GameHarness> game;
+    Engine* engine = nullptr;
     std::unique_ptr<PlaySession> session;
     GameObject* hud = nullptr;
     Stage() {
-        Log::SetConsole(false);
-        RegisterCoreTypes();
-        RegisterUiTypes();
-        RegisterFxTypes();
         GameWindow::Options o;
         o.vsync = false;
         o.resizable = false;
         window = std::make_unique<GameWindow>(o);
-        engine = std::make_unique<Engine>();
+        game = std::make_unique<test::GameHarness>(test::GameHarness::Quiet());
+        engine = &game->engine();
         BuildCity(hud);
         session = std::make_unique<PlaySession>(*window, *engine, PlaySession::Hooks{});
         for (int i = 0; i < 120; ++i) session->Step(1.0f / 60);  // particles reach their steady state

@@ -16,10 +16,8 @@ struct InputState {
     // Presses that arrive between frames count for the next frame.
     std::set<std::string, std::less<>> pendingDown, pendingUp, pendingBDown, pendingBUp;
 };
-InputState& S() {
-    static InputState s;
-    return s;
-}
+// What is held belongs to the running engine: a new engine starts with nothing pressed.
+InputState& S() { return Engine::Current().Service<InputState>(); }
 // Keyboard axes move at 3 units per second, as in most engines' defaults.
 constexpr float kSensitivity = 3.0f;
 
@@ -93,8 +91,7 @@ void Input::EndFrame() {
 }
 
 void Input::Attach(Engine& e) {
-    static InputSubsystem sub;
-    e.AddSubsystem(&sub);
+    e.AddSubsystem(&e.Service<InputSubsystem>());
 }
 
 }  // namespace sc

@@ -11,11 +11,6 @@
 
 namespace sc {
 
-void LanguageManager::ResetForNewRun() {
-    mLanguage = Language::English;
-    isLoad = false;
-}
-
 void LanguageManager::Awake() {
     if (isLoad) {
         Destroy(gameObject());

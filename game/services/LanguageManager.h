@@ -1,9 +1,10 @@
 #pragma once
-// LanguageManager: picks Chinese or English once per process from the device language and
+// LanguageManager: picks Chinese or English once per run from the device language and
 // applies it to every language component after each scene load. The R key empties the
 // preference store (the saved game is not touched).
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "game/services/Language.h"
 
@@ -11,8 +12,9 @@ namespace sc {
 
 class LanguageManager : public Component {
 public:
-    static inline Language mLanguage = Language::English;
-    static inline bool isLoad = false;
+    // Chosen once per run of the game; kept by the running engine.
+    static inline EngineValue<Language> mLanguage{Language::English};
+    static inline EngineValue<bool> isLoad{false};
 
     template <class V>
     void Reflect(V& v) {
@@ -25,9 +27,6 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-
-    // A new process's language state, for tests and the scenario runner only.
-    static void ResetForNewRun();
 
 private:
     int sceneLoadedHandler_ = 0;

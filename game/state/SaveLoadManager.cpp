@@ -16,11 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The start-up scene's default record, given to SaveDefualtData.
-std::optional<GameData>& Defaults() {
-    static std::optional<GameData> defaults;
-    return defaults;
-}
+// The start-up scene's default record, given to SaveDefualtData in this run.
+struct DefaultRecord {
+    std::optional<GameData> record;
+};
+std::optional<GameData>& Defaults() { return Engine::Current().Service<DefaultRecord>().record; }
 
 std::string Stamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -33,13 +33,6 @@ std::string Stamp() {
 
 }  // namespace
 
-std::string SaveLoadManager::dataPath;
-
-void SaveLoadManager::Reset() {
-    Defaults().reset();
-    dataPath.clear();
-}
-
 fs::path SaveLoadManager::ResolveFolder() {
     fs::path folder;
     if (ActiveServices::Installed() && ActiveServices::Get().paths) {
@@ -48,7 +41,7 @@ fs::path SaveLoadManager::ResolveFolder() {
     } else {
         folder = DataPaths::Resolve(std::nullopt).SaveFolder(BuildPlatformKind());
     }
-    dataPath = folder.string();
+    dataPath.get() = folder.string();
     return folder;
 }
 

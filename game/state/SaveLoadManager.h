@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "game/state/GameData.h"
 
 namespace sc {
@@ -24,8 +25,8 @@ public:
     // Files larger than this are not saves of ours; they are refused before being read in.
     static constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
 
-    // The folder resolved by the most recent operation.
-    static std::string dataPath;
+    // The folder resolved by the most recent operation (kept by the running engine).
+    static inline EngineValue<std::string> dataPath;
 
     // Replaces the save file with `data`. False (and an error in the log) when it could not.
     static bool SaveDate(const GameData& data);
@@ -39,8 +40,6 @@ public:
     // The folder and platform come from the installed services (ActiveServices); without them,
     // from the desktop defaults (DataPaths::Resolve, the build's platform).
     static std::filesystem::path SavePath();
-    // Forgets the default record (tests).
-    static void Reset();
 
 private:
     static std::filesystem::path ResolveFolder();

@@ -14,8 +14,10 @@
 namespace sc {
 
 std::vector<Ref<Fighter>>& Fighter::Registry() {
-    static std::vector<Ref<Fighter>> all;
-    return all;
+    struct Roster {
+        std::vector<Ref<Fighter>> all;
+    };
+    return Engine::Current().Service<Roster>().all;
 }
 
 int Fighter::SightMask() {

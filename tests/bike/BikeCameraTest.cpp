@@ -28,12 +28,6 @@ float AngleGap(float a, float b) { return std::fabs(Mathf::DeltaAngle(a, b)); }
 class BikeCameraTest : public TestTrack {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("sc-bikecam-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        services_ = TestServices::Create(root_);
-        ActiveServices::Install(services_.AsServices());
         TestTrack::SetUp();
         if (HasFatalFailure()) return;
         camObject = GameObject::Find("/Camera");
@@ -43,11 +37,6 @@ protected:
         lights = bikeObject->GetComponent<PoliceLights>();
         ASSERT_TRUE(cam && view && lights);
         Frames(1);  // the camera starts on its first frame
-    }
-    void TearDown() override {
-        TestTrack::TearDown();
-        ActiveServices::Clear();
-        std::filesystem::remove_all(root_);
     }
     Vector3 Pivot() const { return bikeObject->transform()->position() + Vector3{0, cam->height, 0}; }
     int Notices(const std::string& name, const std::string& param) const {
@@ -63,8 +52,6 @@ protected:
         Frames(1);
     }
 
-    std::filesystem::path root_;
-    TestServices services_;
     GameObject* camObject = nullptr;
     BikeCamera* cam = nullptr;
     Camera* view = nullptr;

@@ -10,12 +10,14 @@
 #include "engine/fx/MeshRenderer.h"
 #include "frontend/RunPlay.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
 
 TEST(RunPlay, RunsTheGivenFramesAndLeavesAScreenshotOfTheLast) {
-    Engine engine;
+    test::GameHarness game;
+    Engine& engine = game.engine();
     std::string shot = test::ScreenshotDir() + "/run_play_last_frame.png";
     std::filesystem::remove(shot);
     int starts = 0;
@@ -35,7 +37,8 @@ TEST(RunPlay, RunsTheGivenFramesAndLeavesAScreenshotOfTheLast) {
 }
 
 TEST(RunPlay, AGameThatCannotStartEndsWithAnError) {
-    Engine engine;
+    test::GameHarness game;
+    Engine& engine = game.engine();
     EXPECT_EQ(RunPlay({"--frames", "3"}, engine,
                       [](std::string& error) {
                           error = "content/project.json is missing";
@@ -46,7 +49,8 @@ TEST(RunPlay, AGameThatCannotStartEndsWithAnError) {
 }
 
 TEST(RunPlay, ClosingTheWindowEndsTheLoop) {
-    Engine engine;
+    test::GameHarness game;
+    Engine& engine = game.engine();
     int code = RunPlay(std::vector<std::string>{}, engine, [](std::string&) {
         SDL_Event quit{};
         quit.type = SDL_QUIT;

@@ -20,6 +20,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
 #include "tests/nrbf/NrbfTestFiles.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -50,22 +51,6 @@ std::string Bytes(const GameData& d) {
 
 class SaveStore : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("sc-save-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        services_ = TestServices::Create(root_);
-        ActiveServices::Install(services_.AsServices());
-        SaveLoadManager::Reset();
-        GameManager::ResetForNewRun();
-        Log::SetConsole(false);
-    }
-    void TearDown() override {
-        ActiveServices::Clear();
-        SaveLoadManager::Reset();
-        Log::SetConsole(true);
-        fs::remove_all(root_);
-    }
     fs::path SaveFile() const { return root_ / "Data" / "GameData"; }
     std::vector<fs::path> FilesInSaveFolder() const {
         std::vector<fs::path> out;
@@ -84,13 +69,14 @@ protected:
         return h;
     }
 
-    fs::path root_;
-    TestServices services_;
+    test::GameHarness game_;
+    TestServices& services_ = game_.services();
+    const fs::path& root_ = game_.dataDir();
 };
 
 TEST_F(SaveStore, FirstStartWritesExactlyOneFileAndOneDataSaved) {
     LogCapture log;
-    Engine engine;
+    Engine& engine = game_.engine();
     ASSERT_FALSE(fs::exists(root_ / "Data"));
     DataHandler* holder = StartScene(engine, DefaultRecord());
     EXPECT_EQ(log.Count("Data Saved"), 1);
@@ -206,7 +192,8 @@ TEST_F(SaveStore, UnreadableFileIsKeptAsideAndTheGameStartsFromDefaults) {
         Put(SaveFile(), bad);
 
         LogCapture log;
-        Engine engine;
+        game_.Restart();  // a new start of the game over the damaged file
+        Engine& engine = game_.engine();
         DataHandler* holder = StartScene(engine, DefaultRecord());  // file exists: nothing written
         EXPECT_EQ(Slurp(SaveFile()), bad);
         holder->ReloadData();
