@@ -8,6 +8,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/platform/ActiveServices.h"
 #include "game/GameBoot.h"
+#include "game/services/LanguageManager.h"
 
 #ifdef SC_HAVE_FRONTEND
 #include "frontend/RunPlay.h"
@@ -37,6 +38,7 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
         return 1;
     }
     GameBoot::AttachSubsystems(engine);
+    LanguageManager::devKeys = options.dev;
     int code = RunPlay(options, engine, [&](std::string& why) {
         if (engine.BuildList().empty()) {
             why = "the build list in content/project.json is empty";

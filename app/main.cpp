@@ -1,11 +1,12 @@
 // sirencity: the game and its tools in one program.
 //
-//   sirencity [play] [--window WxH] [--fullscreen]   the game (the default)
+//   sirencity [play] [--window WxH] [--fullscreen] [--dev]   the game (the default)
 //   sirencity sim SCRIPT...                          run scenario scripts headless
 //   sirencity save show|write [--file F]             read or write the saved game as JSON
 //   sirencity content check FILE...                  check scene and prefab files
 //
-// Every subcommand takes --data-dir DIR (or SIRENCITY_DATA_DIR) for where saves live.
+// Every subcommand takes --data-dir DIR (or SIRENCITY_DATA_DIR) for where saves live, and
+// answers --help (or -h) with its own usage and status 0.
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -20,10 +21,49 @@ namespace {
 
 void Usage(std::ostream& o) {
     o << "usage: sirencity [--data-dir DIR] [play|sim|save|content] ...\n"
-         "  play [--window WxH] [--fullscreen]   start the game (default)\n"
-         "  sim SCRIPT...                        run scenario scripts headless\n"
-         "  save show|write [--file F]           print / replace the saved game as JSON\n"
-         "  content check FILE...                check scene and prefab files\n";
+         "  play [--window WxH] [--fullscreen] [--dev]   start the game (default)\n"
+         "  sim SCRIPT...                                run scenario scripts headless\n"
+         "  save show|write [--file F]                   print / replace the saved game as JSON\n"
+         "  content check FILE...                        check scene and prefab files\n"
+         "Each command answers --help with its own words.\n";
+}
+
+bool WantsHelp(const std::vector<std::string>& words) {
+    for (const auto& w : words)
+        if (w == "--help" || w == "-h") return true;
+    return false;
+}
+
+// The usage of one command; false for a command that does not exist.
+bool CommandUsage(const std::string& cmd, std::ostream& o) {
+    if (cmd == "play") {
+        o << "usage: sirencity [--data-dir DIR] play [--window WxH] [--fullscreen] [--dev]\n"
+             "  Starts the game in a window (the default command).\n"
+             "  --window WxH      window size, e.g. 1600x900 (64 to 16384 each way)\n"
+             "  --fullscreen      start full screen (F11 switches)\n"
+             "  --dev             developer keys: R also deletes every preference\n"
+             "  --frames N        stop after N frames (tests, screenshots)\n"
+             "  --frame-time S    every frame S seconds long (repeatable runs)\n"
+             "  --screenshot F    write the last frame to the PNG file F\n"
+             "  Without a display it refuses with a message and status 1; sim, save and\n"
+             "  content check run anywhere. Ctrl-C ends it as closing the window does.\n";
+    } else if (cmd == "sim") {
+        o << "usage: sirencity [--data-dir DIR] sim SCRIPT...\n"
+             "  Runs scenario scripts against headless scenes (docs/scenarios.md) and prints\n"
+             "  each failure as FILE:LINE; status 0 only when every script passed.\n";
+    } else if (cmd == "save") {
+        o << "usage: sirencity [--data-dir DIR] save show [--file F]\n"
+             "       sirencity [--data-dir DIR] save write [--file F] < record.json\n"
+             "  show prints the saved game as JSON; write checks the JSON on standard input\n"
+             "  strictly and replaces the save with it (the file is untouched on error).\n";
+    } else if (cmd == "content") {
+        o << "usage: sirencity content check FILE...\n"
+             "  Loads each scene or prefab file as the game would and prints every fault as\n"
+             "  FILE: json.path: reason; status 0 only when every file is sound.\n";
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -53,6 +93,8 @@ int main(int argc, char** argv) {
     }
     std::string cmd = args.empty() || args[0].rfind("--", 0) == 0 ? "play" : args[0];
     std::vector<std::string> rest = args.empty() || cmd != args[0] ? args : std::vector<std::string>(args.begin() + 1, args.end());
+
+    if (WantsHelp(rest) && CommandUsage(cmd, std::cout)) return 0;
 
     if (cmd == "save") return sc::RunSaveTool(rest, std::cin, std::cout, std::cerr, dataDir);
     if (cmd == "content") {

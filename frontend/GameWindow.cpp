@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -38,6 +39,17 @@ bool GameWindow::ParseSize(const std::string& text, int& w, int& h) {
 GameWindow::GameWindow(const Options& o) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("no display: ") + SDL_GetError());
+    // Without a display SDL falls back to drawing unseen; a player gets told instead. Asked for
+    // by name (SDL_VIDEODRIVER=offscreen, tests), it is used.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && !(asked && *asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        const std::string name = driver;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("no display: no X11 or Wayland display was found (DISPLAY and WAYLAND_DISPLAY are "
+                                 "unset), only SDL's " + name + " driver, which shows nothing; set "
+                                 "SDL_VIDEODRIVER=offscreen to run unseen anyway");
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;

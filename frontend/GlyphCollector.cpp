@@ -20,6 +20,15 @@ void Collect(const std::string& text, std::set<std::string>& out) {
 
 }  // namespace
 
+const std::string& GlyphCollector::CodeGlyphs() {
+    static const std::string glyphs =
+        "°±²·×—‘’“”…→−、。《》【】！（），：；？￥"
+        "不中件使值击功加励即参取可喜围奖始完定客对射币开得恭戏成才接收数整新服毁消用的看确章箱能自"
+        "节范获观视解认赋跳身载过邮配金销锁附频默"
+        "为会保另存将已度您无期档法游留行被读运进重间";
+    return glyphs;
+}
+
 std::string GlyphCollector::Distinct(const std::string& text) {
     std::set<std::string> chars;
     Collect(text, chars);

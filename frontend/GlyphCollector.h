@@ -13,6 +13,9 @@ public:
     static std::string FromFolder(const std::string& folder);
     // Each distinct non-ASCII character of a text.
     static std::string Distinct(const std::string& text);
+    // The non-ASCII characters that the code itself writes on screen (punctuation, the host's
+    // panels, built-in fallbacks). A test keeps this in step with the sources.
+    static const std::string& CodeGlyphs();
 };
 
 }  // namespace sc

@@ -5,13 +5,43 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
 
 #include "frontend/FontLocator.h"
 #include "frontend/GameWindow.h"
+#include "frontend/GlyphCollector.h"
 
 namespace sc {
+
+namespace {
+
+// Font collections run to a few tens of MB; anything larger is not a font we want in memory.
+constexpr std::uintmax_t kMaxFontFileBytes = 64u * 1024 * 1024;
+
+bool ReadFontFile(const std::string& path, std::vector<char>& out) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || !std::filesystem::is_regular_file(path, ec) || size == 0 || size > kMaxFontFileBytes) {
+        std::fprintf(stderr, "frontend: cannot use the font file %s\n", path.c_str());
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    out.resize(static_cast<size_t>(size));
+    if (!in.read(out.data(), static_cast<std::streamsize>(out.size()))) {
+        std::fprintf(stderr, "frontend: cannot read the font file %s\n", path.c_str());
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 ImGuiLayer::ImGuiLayer(GameWindow& window, const std::string& extraGlyphs) : window_(window) {
     IMGUI_CHECKVERSION();
@@ -22,14 +52,17 @@ ImGuiLayer::ImGuiLayer(GameWindow& window, const std::string& extraGlyphs) : win
     ImGui::StyleColorsDark();
 
     fontPath_ = FontLocator::FindCjkFont();
+    // The font file is read once and shared by every size; ImGui only borrows it while it builds.
+    std::vector<char> fontFile;
+    if (!fontPath_.empty() && !ReadFontFile(fontPath_, fontFile)) fontPath_.clear();
+    static ImVector<ImWchar> ranges;  // must outlive the atlas build
     if (!fontPath_.empty()) {
-        static ImVector<ImWchar> ranges;  // must outlive the atlas build
+        // Only the characters the game can show: Latin, the code's own symbols and every character
+        // of the content's texts. A whole CJK range would cost tens of MB of atlas for nothing.
         ranges.clear();
         ImFontGlyphRangesBuilder builder;
-        builder.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
-        builder.AddText("“”‘’…—·！？，。：；、（）《》【】￥");
-        // The front end's own words (the host's panels).
-        builder.AddText("奖励视频观看即可获得跳过");
+        builder.AddRanges(io.Fonts->GetGlyphRangesDefault());
+        builder.AddText(GlyphCollector::CodeGlyphs().c_str());
         if (!extraGlyphs.empty()) builder.AddText(extraGlyphs.c_str());
         builder.BuildRanges(&ranges);
         for (float size : {22.0f, 44.0f}) {
@@ -37,20 +70,23 @@ ImGuiLayer::ImGuiLayer(GameWindow& window, const std::string& extraGlyphs) : win
             cfg.OversampleH = 1;
             cfg.OversampleV = 1;
             cfg.PixelSnapH = true;
-            ImFont* f = io.Fonts->AddFontFromFileTTF(fontPath_.c_str(), size, &cfg, ranges.Data);
+            cfg.FontDataOwnedByAtlas = false;
+            ImFont* f = io.Fonts->AddFontFromMemoryTTF(fontFile.data(), static_cast<int>(fontFile.size()), size,
+                                                      &cfg, ranges.Data);
             if (f) fonts_.push_back({size, f});
         }
         // Large titles only need Latin digits and letters at full sharpness.
         ImFontConfig big;
-        if (ImFont* f = io.Fonts->AddFontFromFileTTF(fontPath_.c_str(), 88.0f, &big, io.Fonts->GetGlyphRangesDefault()))
+        big.FontDataOwnedByAtlas = false;
+        if (ImFont* f = io.Fonts->AddFontFromMemoryTTF(fontFile.data(), static_cast<int>(fontFile.size()), 88.0f,
+                                                       &big, io.Fonts->GetGlyphRangesDefault()))
             fonts_.push_back({88.0f, f});
-    }
-    if (fonts_.empty()) {
-        std::fprintf(stderr, "frontend: no font with Chinese glyphs found; Chinese texts will show as boxes\n");
-        ImFontConfig cfg;
-        cfg.SizePixels = 26;
-        fonts_.push_back({26.0f, io.Fonts->AddFontDefault(&cfg)});
-        fontPath_.clear();
+        if (!io.Fonts->Build()) {
+            std::fprintf(stderr, "frontend: the font %s could not be baked; using the built-in font\n",
+                         fontPath_.c_str());
+            io.Fonts->Clear();
+            fonts_.clear();
+        }
     }
     io.FontDefault = fonts_.front().font;
 
@@ -59,6 +95,16 @@ ImGuiLayer::ImGuiLayer(GameWindow& window, const std::string& extraGlyphs) : win
         ImGui::DestroyContext();
         throw std::runtime_error("cannot start Dear ImGui on this GL context");
     }
+    // Upload the atlas now, then drop the CPU copies (alpha and RGBA pixels, the font sources):
+    // the GL texture is all that drawing needs.
+    if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+        throw std::runtime_error("cannot upload the interface's font atlas");
+    }
+    io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
 }
 
 ImGuiLayer::~ImGuiLayer() {

@@ -255,8 +255,10 @@ void PlaySession::Draw(float dt) {
     MinimapPainter::Draw(painter, CanvasLayout(w, h));
     UiRenderer::Focus focus{focus_.Get(), std::fmod(caretClock_, 1.0f) < 0.5f};
     ui_->Draw(engine_, w, h, painter, focus);
-    std::vector<PointerTracker::Area> areas = ui_->Areas();
     painter.Cover(static_cast<float>(w), static_cast<float>(h), UiRenderer::FadeCover(engine_));
+    // The pause panel is over the fade: pausing in the middle of one must not leave a black screen.
+    ui_->DrawOverFade(engine_, w, h, painter, focus);
+    std::vector<PointerTracker::Area> areas = ui_->Areas();
     if (hostPanel_) {
         CanvasLayout layout(w, h);
         // The host's panels lie over the fade too: they belong to the host, not the game.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace sc {
@@ -42,13 +43,15 @@ uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 uniform int uFogOn;
 uniform int uUnlit;
-uniform int uLightCount;
 uniform vec4 uLightPosRange[16];
 uniform vec4 uLightColour[16];
 uniform highp sampler2DShadow uShadowMap;
 uniform mat4 uShadowMat;
 uniform int uShadowOn;
 uniform float uShadowTexel;
+// Which lamps reach each ground cell (up to four, 1 + the lamp's index; see LightGrid).
+uniform highp usampler2D uLightGrid;
+uniform vec3 uGridInfo;  // origin x, origin z, 1 / cell size
 out vec4 fragColour;
 // 1 in full sun, 0 in the sun's shadow; softened by the filtered lookup, faded out at the
 // edge of the shadowed area so its border never shows.
@@ -73,17 +76,23 @@ void main() {
         vec3 light = uAmbient * (0.8 + 0.2 * n.y);
         float sunFacing = max(dot(n, -uSunDir), 0.0);
         if (sunFacing > 0.0) light += uSunColour * (sunFacing * SunVisibility(n));
-        for (int i = 0; i < 16; ++i) {
-            if (i >= uLightCount) break;
-            vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
-            float d = length(toLight);
-            float r = uLightPosRange[i].w;
-            // Falls off like the usual game-engine point light and reaches exactly 0 at its range.
-            float x2 = (d * d) / (r * r);
-            float edge = clamp(1.0 - x2 * x2, 0.0, 1.0);
-            float k = edge * edge / (1.0 + 25.0 * x2);
-            float ndl = max(dot(n, toLight / max(d, 1e-4)), 0.0) * 0.8 + 0.2;
-            light += uLightColour[i].rgb * (k * ndl);
+        ivec2 cell = ivec2(floor((vWorldPos.xz - uGridInfo.xy) * uGridInfo.z));
+        if (cell.x >= 0 && cell.y >= 0 && cell.x < GRID_CELLS && cell.y < GRID_CELLS) {
+            uvec4 ids = texelFetch(uLightGrid, cell, 0);
+            for (int k = 0; k < 4; ++k) {
+                uint id = ids[k];
+                if (id == 0u) break;
+                int i = int(id) - 1;
+                vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
+                float d = length(toLight);
+                float r = uLightPosRange[i].w;
+                // Falls off like the usual game-engine point light and reaches exactly 0 at its range.
+                float x2 = (d * d) / (r * r);
+                float edge = clamp(1.0 - x2 * x2, 0.0, 1.0);
+                float kk = edge * edge / (1.0 + 25.0 * x2);
+                float ndl = max(dot(n, toLight / max(d, 1e-4)), 0.0) * 0.8 + 0.2;
+                light += uLightColour[i].rgb * (kk * ndl);
+            }
         }
         colour *= light;
     }
@@ -176,7 +185,8 @@ void main() {
 }  // namespace
 
 Renderer3D::Renderer3D() {
-    meshShader_.Build("mesh", kMeshVs, kMeshFs);
+    const std::string meshFs = "#define GRID_CELLS " + std::to_string(LightGrid::kCells) + "\n" + kMeshFs;
+    meshShader_.Build("mesh", kMeshVs, meshFs.c_str());
     particleShader_.Build("particle", kParticleVs, kParticleFs);
     depthShader_.Build("shadow depth", kDepthVs, kDepthFs);
     skyShader_.Build("sky", kSkyVs, kSkyFs);
@@ -191,6 +201,15 @@ Renderer3D::Renderer3D() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenTextures(1, &lightGridTex_);
+    glBindTexture(GL_TEXTURE_2D, lightGridTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8UI, LightGrid::kCells, LightGrid::kCells, 0, GL_RGBA_INTEGER,
+                 GL_UNSIGNED_BYTE, lightGrid_.Cells().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -234,6 +253,7 @@ Renderer3D::~Renderer3D() {
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (lightGridTex_) glDeleteTextures(1, &lightGridTex_);
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
 }
@@ -327,10 +347,18 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         colours[i * 4 + 1] = l.colour.y * l.intensity;
         colours[i * 4 + 2] = l.colour.z * l.intensity;
     }
-    glUniform1i(meshShader_.Uniform("uLightCount"), static_cast<int>(lights.size()));
     glUniform4fv(meshShader_.Uniform("uLightPosRange"), kMaxLights, posRange);
     glUniform4fv(meshShader_.Uniform("uLightColour"), kMaxLights, colours);
     stats_.lights = static_cast<int>(lights.size());
+    lightGrid_.Build(lights, cam.position);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, lightGridTex_);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, LightGrid::kCells, LightGrid::kCells, GL_RGBA_INTEGER, GL_UNSIGNED_BYTE,
+                    lightGrid_.Cells().data());
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(meshShader_.Uniform("uLightGrid"), 2);
+    glUniform3f(meshShader_.Uniform("uGridInfo"), lightGrid_.OriginX(), lightGrid_.OriginZ(),
+                1.0f / LightGrid::kCellSize);
 
     const int uModel = meshShader_.Uniform("uModel"), uNormal = meshShader_.Uniform("uNormalMat"),
               uColour = meshShader_.Uniform("uColour"), uUnlit = meshShader_.Uniform("uUnlit");

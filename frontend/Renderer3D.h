@@ -1,5 +1,6 @@
 #pragma once
-// Draws a RenderFrame: lit meshes (one sun, ambient, distance fog, up to kMaxLights point lights),
+// Draws a RenderFrame: lit meshes (one sun, ambient, distance fog, up to kMaxLights point lights,
+// each pixel lit by the few that reach its ground cell),
 // blended meshes far to near, then camera-facing particle quads and lamp glows.
 // Needs a current GL 3.3 core or GLES 3.0 context for its whole life.
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "frontend/GpuMesh.h"
+#include "frontend/LightGrid.h"
 #include "frontend/RenderFrame.h"
 #include "frontend/ShaderProgram.h"
 
@@ -47,6 +49,8 @@ private:
     ShaderProgram meshShader_, particleShader_, depthShader_, skyShader_;
     unsigned skyVao_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    unsigned lightGridTex_ = 0;
+    LightGrid lightGrid_;
     std::unique_ptr<GpuMesh> primitives_[5];
     unsigned particleVao_ = 0, particleVbo_ = 0;
     size_t particleVboBytes_ = 0;

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +21,40 @@
 #include "frontend/audio/GameAudio.h"
 
 namespace sc {
+
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int) { gStopSignal = 1; }
+
+// Ctrl-C (SIGINT) and SIGTERM end the game as closing the window does: the loop stops at the
+// next frame and everything is shut down in order. A second signal, once the loop is over,
+// finds the previous handlers again.
+class StopSignals {
+public:
+    StopSignals() {
+        gStopSignal = 0;
+        struct sigaction sa {};
+        sa.sa_handler = OnStopSignal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGINT, &sa, &oldInt_);
+        sigaction(SIGTERM, &sa, &oldTerm_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    static bool Raised() { return gStopSignal != 0; }
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+}  // namespace
 
 bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -38,6 +75,8 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std:
         std::string v;
         if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (is("--window")) {
             if (!value(v)) return false;
             if (!GameWindow::ParseSize(v, o.width, o.height)) {
@@ -100,6 +139,9 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
         return 1;
     }
 
+    // Installed after the window, so that ours replace the handlers the video subsystem sets.
+    StopSignals stopSignals;
+
     // Sound when there is a card, silence (not failure) when there is none.
     GameAudio audio(engine);
 
@@ -133,9 +175,10 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
                 : 60;
         Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
         float dt = o.frameTime > 0 ? o.frameTime : 1.0f / static_cast<float>(refresh);
-        for (int frame = 0; !session.QuitRequested() && (o.frames == 0 || frame < o.frames); ++frame) {
+        auto stop = [&] { return session.QuitRequested() || StopSignals::Raised(); };
+        for (int frame = 0; !stop() && (o.frames == 0 || frame < o.frames); ++frame) {
             session.PollEvents();
-            if (session.QuitRequested()) break;
+            if (stop()) break;
             session.Step(dt);
             bool lastFrame = o.frames > 0 && frame + 1 == o.frames;
             if (lastFrame && !o.screenshot.empty()) {

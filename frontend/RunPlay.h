@@ -3,7 +3,8 @@
 // start the game, then runs the engine's loop at the display's pace (vsync, or a timed wait
 // when the driver has none) until the window is closed or the game asks to quit.
 //
-// Words understood: --window WxH, --fullscreen, and for tests and screenshots --frames N
+// Words understood: --window WxH, --fullscreen, --dev (developer keys: R also empties the
+// preferences), and for tests and screenshots --frames N
 // (stop after N frames), --frame-time S (every frame S seconds long, repeatable runs),
 // --screenshot FILE (PNG of the last frame). --data-dir is the caller's (it picks the services).
 
@@ -18,6 +19,7 @@ class Engine;
 struct PlayOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool dev = false;        // developer keys
     int frames = 0;          // 0: until closed
     float frameTime = 0;     // 0: measured
     std::string screenshot;  // written after the last frame
@@ -28,7 +30,8 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
 
 // startGame runs once the window exists: it loads the first scene (position 0). It returns
 // false with a message when the game cannot start. Returns the process exit code:
-// 0 after a normal end, 1 when there is no display or the game failed to start, 2 for bad words.
+// 0 after a normal end (the window closed, the game quit, or Ctrl-C / SIGINT / SIGTERM), 1 when
+// there is no display or the game failed to start, 2 for bad words.
 int RunPlay(const std::vector<std::string>& args, Engine& engine,
             const std::function<bool(std::string& error)>& startGame);
 int RunPlay(const PlayOptions& options, Engine& engine, const std::function<bool(std::string& error)>& startGame);

@@ -51,6 +51,15 @@ void UiRenderer::Draw(Engine& engine, int width, int height, UiPainter& painter,
     buttons_.clear();
     fields_.clear();
     nextBlocker_ = 0;
+    DrawCanvases(engine, width, height, painter, focus, false);
+}
+
+void UiRenderer::DrawOverFade(Engine& engine, int width, int height, UiPainter& painter, const Focus& focus) {
+    DrawCanvases(engine, width, height, painter, focus, true);
+}
+
+void UiRenderer::DrawCanvases(Engine& engine, int width, int height, UiPainter& painter, const Focus& focus,
+                              bool overFade) {
     painter_ = &painter;
     focus_ = focus;
     CanvasLayout layout(width, height);
@@ -66,7 +75,7 @@ void UiRenderer::Draw(Engine& engine, int width, int height, UiPainter& painter,
             bool nested = false;
             for (Transform* p = go->transform()->parent(); p && !nested; p = p->parent())
                 nested = p->gameObject()->GetComponent<Canvas>() != nullptr;
-            if (!nested) roots.push_back(c);
+            if (!nested && (c->sortingOrder >= kOverFadeOrder) == overFade) roots.push_back(c);
         }
     std::stable_sort(roots.begin(), roots.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });

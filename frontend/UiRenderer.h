@@ -29,7 +29,13 @@ public:
         const InputField* field = nullptr;  // the text field being typed into
         bool caretVisible = false;
     };
+    // Canvases whose sortingOrder is at least this lie over the screen fade (the pause panel):
+    // the session draws them after the fade with DrawOverFade.
+    static constexpr int kOverFadeOrder = 1000;
+    // The canvases under the fade; starts the frame's hit areas.
     void Draw(Engine& engine, int width, int height, UiPainter& painter, const Focus& focus);
+    // The canvases over the fade; adds to the hit areas of the last Draw.
+    void DrawOverFade(Engine& engine, int width, int height, UiPainter& painter, const Focus& focus);
 
     // Hit areas of the last Draw, in drawing order.
     const std::vector<PointerTracker::Area>& Areas() const { return areas_; }
@@ -51,6 +57,7 @@ private:
         bool handlerUsable = false;
     };
     void DrawNode(GameObject* go, const CanvasLayout::Node& parent, Context ctx, bool isRoot);
+    void DrawCanvases(Engine& engine, int width, int height, UiPainter& painter, const Focus& focus, bool overFade);
 
     TextureCache& textures_;
     UiPainter* painter_ = nullptr;

@@ -55,6 +55,7 @@ void GameBoot::RegisterAllTypes() {
 }
 
 void GameBoot::InstallHooks() {
+    InstallServicesHooks();
     InstallCombatHooks();
     InstallMenusHooks();
 }

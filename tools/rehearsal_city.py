@@ -135,3 +135,27 @@ city_root = {'name': 'RehearsalCity',
              'children': [group('Streets', streets), group('Markings', marks), group('Buildings', blocks)]}
 with open(os.path.join(ROOT, 'content', CITY_PREFAB), 'w') as out:
     out.write(json.dumps({'prefab': 'RehearsalCity', 'root': city_root}, indent=1) + '\n')
+
+# The road graph of these streets for the AI drivers (format: docs/road-graph.md). Each street has
+# nodes at its south end, its middle, the avenue junction and its north end; the avenue joins the
+# junctions from one end of the city to the other.
+ROADS = 'world/rehearsal.roads.json'
+nodes, edges = [], []
+order = sorted(LEVEL_X.items(), key=lambda kv: street_cx(kv[0], kv[1]))
+for name, x in order:
+    cx = street_cx(name, x)
+    for suffix, z in (('S', Z0 + 6), ('M', 0.0), ('J', AVE_Z), ('N', Z1 - 6)):
+        nodes.append({'id': name + suffix, 'position': r2([cx, 0, z])})
+    for a, b in (('S', 'M'), ('M', 'J'), ('J', 'N')):
+        edges.append({'from': name + a, 'to': name + b, 'twoWay': True, 'lanes': 1, 'laneWidth': 3.5,
+                      'width': ROAD_W, 'speedLimit': 14})
+ends = (street_cx(order[0][0], order[0][1]) - 40, street_cx(order[-1][0], order[-1][1]) + 40)
+nodes.append({'id': 'AvenueW', 'position': r2([ends[0], 0, AVE_Z])})
+nodes.append({'id': 'AvenueE', 'position': r2([ends[1], 0, AVE_Z])})
+chain = ['AvenueW'] + [name + 'J' for name, _ in order] + ['AvenueE']
+for a, b in zip(chain, chain[1:]):
+    edges.append({'from': a, 'to': b, 'twoWay': True, 'lanes': 2, 'laneWidth': 3.5, 'width': AVE_W,
+                  'speedLimit': 17})
+os.makedirs(os.path.join(ROOT, 'content', 'world'), exist_ok=True)
+with open(os.path.join(ROOT, 'content', ROADS), 'w') as out:
+    out.write(json.dumps({'name': 'rehearsal', 'nodes': nodes, 'edges': edges}, indent=1) + '\n')

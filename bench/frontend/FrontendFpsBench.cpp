@@ -203,7 +203,8 @@ struct Stage {
         game = std::make_unique<test::GameHarness>(test::GameHarness::Quiet());
         engine = &game->engine();
         BuildCity(hud);
-        session = std::make_unique<PlaySession>(*window, *engine, PlaySession::Hooks{});
+        // The atlas holds the characters the HUD draws, as the game gives it its content's texts.
+        session = std::make_unique<PlaySession>(*window, *engine, PlaySession::Hooks{}, "目标");
         for (int i = 0; i < 120; ++i) session->Step(1.0f / 60);  // particles reach their steady state
         // SC_BENCH_SCREENSHOT=file.png keeps a picture of what is measured.
         if (const char* shot = std::getenv("SC_BENCH_SCREENSHOT"); shot && *shot) session->Capture().SavePng(shot);

@@ -3,6 +3,8 @@
 // at the contact, a spin from motor, brake and tyre, and two friction curves. The maths is in
 // WheelModel and docs/wheel-model.md; this component gathers its inputs and applies its forces.
 
+#include <algorithm>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -80,6 +82,10 @@ public:
     // Centre and turn of the wheel as drawn: on the suspension, steered and spun.
     void GetWorldPose(Vector3& pos, Quaternion& rot) const;
     float spinAngle() const { return spinAngle_; }  // degrees
+    // How far the spring is pushed in, 0 (hanging free) … 1 (at the bump stop); 0 off the ground.
+    float suspensionCompression() const {
+        return grounded_ && suspensionDistance > 0 ? std::clamp(compression_ / suspensionDistance, 0.0f, 1.0f) : 0.0f;
+    }
 
     // ---- physics internals: ray, then load, then the tyres of one body solved together, then apply
     void CastRay(PhysicsSystem& sys);

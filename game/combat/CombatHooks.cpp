@@ -11,6 +11,8 @@
 #include "kits/shooter/GunRack.h"
 #include "kits/shooter/PlayerHealth.h"
 #include "kits/shooter/ShooterHooks.h"
+#include "kits/vehicles/VehicleDamage.h"
+#include "kits/vehicles/VehicleHooks.h"
 
 namespace sc {
 
@@ -19,6 +21,22 @@ void CombatHooks::Install() {
     ShooterHooks::fighterDeath = &CombatHooks::FighterDeath;
     ShooterHooks::bulletHit = &CombatHooks::BulletHit;
     ShooterHooks::fighterShot = &CombatHooks::FighterShot;
+    VehicleHooks::threat = &CombatHooks::OfficerPosition;
+}
+
+bool CombatHooks::OfficerPosition(Vector3& out) {
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm) return false;
+    // The bike while it is shown, else his body on foot.
+    if (GameObject* bike = lm->CurrentBike.Get(); bike && bike->activeInHierarchy()) {
+        out = bike->transform()->position();
+        return true;
+    }
+    if (GameObject* root = lm->PlayerMain.Get(); root && root->activeInHierarchy()) {
+        out = root->transform()->position();
+        return true;
+    }
+    return false;
 }
 
 void CombatHooks::OfficerDeath(PlayerHealth& body) {
@@ -45,6 +63,7 @@ bool CombatHooks::BulletHit(const RaycastHit& hit, Vector3 direction, Gun& gun) 
     gun.PushBody(hit, direction);
     GameObject* obj = hit.collider ? hit.collider->gameObject() : nullptr;
     if (!obj) return true;
+    if (VehicleDamage* wear = VehicleDamage::OnOrAbove(obj)) wear->ApplyDamage(static_cast<float>(gun.damage));
     // The tag and the layer are separate tests: a helicopter collider with both takes two hits.
     if (obj->CompareTag("Enemy"))
         if (auto* heli = obj->GetComponent<HelicopterHealthScript>()) {

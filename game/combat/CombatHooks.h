@@ -29,6 +29,8 @@ struct CombatHooks {
     static bool FighterShot(const RaycastHit& hit, float amount, Fighter& shooter);
     // What a fighter's shot of `amount` does to the officer's layer-11 body for a character.
     static float CharacterDamage(int character, float amount);
+    // Whom gangster drivers flee and the helicopter hovers by: the shown bike, else the officer.
+    static bool OfficerPosition(Vector3& out);
 };
 
 }  // namespace sc

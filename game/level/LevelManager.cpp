@@ -7,11 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/ActiveServices.h"
 #include "engine/ui/Image.h"
 #include "game/level/BikeSpawn.h"
 #include "game/services/AdShow.h"
 #include "game/services/LanguageManager.h"
+#include "game/services/NoticeGuard.h"
 #include "game/services/SoundManager.h"
 #include "game/state/DataHandler.h"
 #include "game/state/GameManager.h"
@@ -70,6 +72,8 @@ LevelManager* LevelManager::Instance() {
     if (!r || r->IsDestroying()) r.Reset(FindObjectOfType<LevelManager>());
     return r.Get();
 }
+
+void LevelManager::Notice(const char* what, void (*send)()) { NoticeGuard::Send(what, send); }
 
 bool LevelManager::HasCutScene(bool simpleMode, int level) {
     return level >= 1 && level <= (simpleMode ? 5 : 3);
@@ -142,11 +146,43 @@ void LevelManager::Start() {
     if (isTimerEnabled) InvokeRepeating([this] { GameTimer(); }, 0, 1, "GameTimer");
 }
 
+void LevelManager::Update() {
+    if (leaving_) return;
+    if (Input::GetKeyDown("escape")) {
+        if (ispause)
+            ResumeGame();
+        else if (!outcomeShown_)
+            PauseGame();
+        return;
+    }
+    GameObject* panel = Game_Elements.Instruction_Panel.Get();
+    if (!ispause && panel && panel->activeInHierarchy() &&
+        (Input::GetKeyDown("return") || Input::GetKeyDown("enter") || Input::GetKeyDown("space") ||
+         Input::GetButtonDown("Submit"))) {
+        HideInstruction();
+        return;
+    }
+    // On foot the officer aims: the crosshairs come back after a cut scene hid them.
+    if (IsEqipedMode && !cutSceneRunning_) {
+        if (cross.empty() && !isfirst) {
+            isfirst = true;
+            for (GameObject* g : GameObject::FindGameObjectsWithTag("crosshire")) cross.emplace_back(g);
+        }
+        for (auto& c : cross) {
+            GameObject* g = c.Get();
+            if (!g || g->activeSelf()) continue;
+            g->SetActive(true);
+            if (Image* overlay = g->GetComponent<Image>()) overlay->color = Color{1, 0, 0, 1};
+        }
+    }
+}
+
 void LevelManager::OnDestroy() {
     if (Recorded().Get() == this) Recorded().Reset();
 }
 
 void LevelManager::CutSceneOn() {
+    cutSceneRunning_ = true;
     crosshire(false);
     Level_Data* rec = CurrentRecord();
     if (rec) Show(rec->CutScene, true);
@@ -155,6 +191,7 @@ void LevelManager::CutSceneOn() {
 }
 
 void LevelManager::CutSceneOff() {
+    cutSceneRunning_ = false;
     if (Level_Data* rec = CurrentRecord()) Show(rec->CutScene, false);
     HideOrActiveCanvas(false);
     SpawnPlayer();
@@ -208,7 +245,7 @@ void LevelManager::ActivateLevel() {
 }
 
 void LevelManager::ShowInstruction() {
-    AdShow::AdInGame();
+    Notice("in-game", AdShow::AdInGame);
     AudioListener::SetPause(true);
     if (Text* t = Game_Elements.InstructionText.Get()) {
         Level_Data* rec = CurrentRecord();
@@ -226,7 +263,7 @@ void LevelManager::HideInstruction() {
 }
 
 void LevelManager::crosshire(bool active) {
-    AdShow::AdInGame();
+    Notice("in-game", AdShow::AdInGame);
     StartSequence(changecrosshire(active));
 }
 
@@ -289,11 +326,11 @@ Sequence LevelManager::OnLevelStatus() {
     Show(SFX_Elements.CoundDownSFX, false);
     Ref<GameObject> panel;
     if (IsLost()) {
-        AdShow::AdLost();
+        Notice("lost-level", AdShow::AdLost);
         panel = Game_Elements.LevelFailed;
     } else {
         UpdateLevel();
-        AdShow::AdWin();
+        Notice("won-level", AdShow::AdWin);
         if (Current == LevelCount()) {
             panel = Game_Elements.FinalComplete;
         } else {
@@ -306,6 +343,7 @@ Sequence LevelManager::OnLevelStatus() {
         }
     }
     Show(panel, true);
+    outcomeShown_ = true;
     Time::SetTimeScale(0);
 }
 
@@ -336,10 +374,11 @@ void LevelManager::showNativeAd() {
 
 void LevelManager::PauseGame() {
     Click();
-    AdShow::AdPause();
+    Notice("pause", AdShow::AdPause);
     ispause = true;
     Time::SetTimeScale(0);
     AudioListener::SetPause(true);
+    Show(pausePanel, true);
 }
 
 void LevelManager::ResumeGame() {
@@ -348,12 +387,21 @@ void LevelManager::ResumeGame() {
     showNativeAd();
     Time::SetTimeScale(1);
     AudioListener::SetPause(false);
+    Show(pausePanel, false);
+}
+
+void LevelManager::ShowLoading() {
+    leaving_ = true;
+    for (auto* p : {&Game_Elements.LevelComplete, &Game_Elements.FinalComplete, &Game_Elements.LevelFailed,
+                    &Game_Elements.Instruction_Panel, &pausePanel})
+        Show(*p, false);
+    Show(Game_Elements.LoadingScreen, true);
 }
 
 void LevelManager::RetryLevel() {
     Click();
-    Show(Game_Elements.LoadingScreen, true);
-    AdShow::AdLoad();
+    ShowLoading();
+    Notice("loading", AdShow::AdLoad);
     StartSequence(AdWait(Engine::Current().ActiveScene().buildIndex()));
 }
 
@@ -363,15 +411,15 @@ void LevelManager::NextLevel() {
     GameManager* gm = GameManager::Instance();
     gm->CurrentLevel += 1;
     gm->SessionStatus = 1;
-    Show(Game_Elements.LoadingScreen, true);
-    AdShow::AdLoad();
+    ShowLoading();
+    Notice("loading", AdShow::AdLoad);
     StartSequence(AdWait(Engine::Current().ActiveScene().buildIndex()));
 }
 
 void LevelManager::MainMenu() {
     Click();
-    Show(Game_Elements.LoadingScreen, true);
-    AdShow::AdLoad();
+    ShowLoading();
+    Notice("loading", AdShow::AdLoad);
     StartSequence(AdWait(1));
 }
 
@@ -379,7 +427,7 @@ Sequence LevelManager::AdWait(int no) {
     Time::SetTimeScale(1);  // the outcome panel had frozen the game
     co_await Wait(2.0f);
     StartSequence(WaitForNativeAd(no));
-    AdShow::AdLoadEnd();
+    Notice("loading-end", AdShow::AdLoadEnd);
 }
 
 Sequence LevelManager::WaitForNativeAd(int no) {

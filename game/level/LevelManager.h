@@ -55,6 +55,7 @@ public:
     Ref<GameObject> note;
     bool ispause = false;
     std::vector<Ref<AudioSource>> allAudioSource;
+    Ref<GameObject> pausePanel;  // shown by PauseGame, hidden by ResumeGame
 
     template <class V>
     void Reflect(V& v) {
@@ -87,6 +88,7 @@ public:
         v.Field("note", note);
         v.Field("ispause", ispause);
         v.Field("allAudioSource", allAudioSource);
+        v.Field("pausePanel", pausePanel);
 
         v.Operation("CutSceneOn", &LevelManager::CutSceneOn);
         v.Operation("CutSceneOff", &LevelManager::CutSceneOff);
@@ -133,6 +135,9 @@ public:
     // ---- set-up
     void Awake() override;  // the director's start, before any component's first frame
     void Start() override;  // first frame: the countdown starts
+    // Keys: Esc pauses and resumes; Enter, Space or the confirm button ("Submit") close the
+    // instruction; the crosshairs follow the officer onto his feet.
+    void Update() override;
     void OnDestroy() override;
     void CutSceneOn();
     void CutSceneOff();
@@ -171,13 +176,22 @@ public:
     int LevelCount() { return static_cast<int>(ActiveLevels().size()); }
     // True from the first passing check to the end of the level.
     bool OutcomeStarted() const { return outcomeStarted_; }
+    // True once retry, next level or the menu was chosen: the loading screen is up.
+    bool Leaving() const { return leaving_; }
 
     // "{0:00}:{1:00}" of whole minutes and seconds, as the countdown shows it.
     static std::string FormatTime(float seconds);
 
 private:
     static Ref<LevelManager>& Recorded();
+    // Sends a host notice; a refusal is logged and the level goes on.
+    static void Notice(const char* what, void (*send)());
+    // The loading screen in place of every panel, for leaving the level.
+    void ShowLoading();
     bool outcomeStarted_ = false;
+    bool outcomeShown_ = false;
+    bool leaving_ = false;
+    bool cutSceneRunning_ = false;
     bool reportedBadLevel_ = false;
 };
 

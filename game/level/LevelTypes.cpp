@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/level/BikeSpawn.h"
+#include "game/level/FallGuard.h"
 #include "game/level/GameTutorial.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelsScript.h"
@@ -14,6 +15,7 @@ void RegisterLevelTypes() {
     r.Register<BikeSpawn>("BikeSpawn");
     r.Register<LevelsScript>("LevelsScript");
     r.Register<GameTutorial>("GameTutorial");
+    r.Register<FallGuard>("FallGuard");
 }
 
 }  // namespace sc

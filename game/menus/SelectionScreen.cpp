@@ -131,8 +131,12 @@ void SelectionScreen::BuyButton() {
     data.coins -= cost;
     *flag = true;
     if (!SaveLoadManager::SaveDate(data)) {
-        // Not written: the purchase did not happen, so the coins and the lock stay as saved.
+        // Not written: the purchase did not happen, so the coins and the lock stay as they were
+        // (also in the record the game holds while the file cannot be written).
         Log::Error(item + " was not bought: the saved game could not be written");
+        data.coins += cost;
+        *flag = false;
+        SaveLoadManager::SaveDate(data);
         h->ReloadData();
         SetLock();
         return;

@@ -1,20 +1,13 @@
 #include "game/menus/StartupSupport.h"
 
-#include <exception>
-
 #include "engine/core/Log.h"
 #include "engine/platform/ActiveServices.h"
+#include "game/services/NoticeGuard.h"
 #include "game/state/DataHandler.h"
 
 namespace sc::startup {
 
-void SendNotice(const std::string& what, const std::function<void()>& send) {
-    try {
-        send();
-    } catch (const std::exception& e) {
-        Log::Error("The host did not take the " + what + " notice: " + e.what());
-    }
-}
+void SendNotice(const std::string& what, const std::function<void()>& send) { NoticeGuard::Send(what, send); }
 
 bool ReloadRecord(const std::string& who) {
     DataHandler* d = DataHandler::Instance();

@@ -33,7 +33,7 @@ void LanguageManager::OnDestroy() {
 }
 
 void LanguageManager::Update() {
-    if (!Input::GetKeyDown("r")) return;
+    if (!devKeys || !Input::GetKeyDown("r")) return;
     if (!ActiveServices::Installed() || !ActiveServices::Get().prefs) return;
     auto& prefs = *ActiveServices::Get().prefs;
     prefs.DeleteAll();

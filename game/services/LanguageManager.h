@@ -1,7 +1,8 @@
 #pragma once
 // LanguageManager: picks Chinese or English once per run from the device language and
-// applies it to every language component after each scene load. The R key empties the
-// preference store (the saved game is not touched).
+// applies it to every language component after each scene load. In a developer run (`play
+// --dev`, devKeys) the R key empties the preference store (the saved game is not touched); in
+// a player's run R is only the game's restart and reload.
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -15,6 +16,8 @@ public:
     // Chosen once per run of the game; kept by the running engine.
     static inline EngineValue<Language> mLanguage{Language::English};
     static inline EngineValue<bool> isLoad{false};
+    // Set by `play --dev`: R then empties the preferences.
+    static inline EngineValue<bool> devKeys{false};
 
     template <class V>
     void Reflect(V& v) {

@@ -16,11 +16,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The start-up scene's default record, given to SaveDefualtData in this run.
-struct DefaultRecord {
-    std::optional<GameData> record;
+// What this run knows beside the file, kept by the running engine.
+struct SaveRun {
+    std::optional<GameData> defaults;   // the start-up scene's record, given to SaveDefualtData
+    std::shared_ptr<GameData> unsaved;  // the last record a save could not write: loads hand it out
+                                        // until a write succeeds
+    bool toldSetAside = false;          // a damaged save is told to the player once per run
 };
-std::optional<GameData>& Defaults() { return Engine::Current().Service<DefaultRecord>().record; }
+SaveRun& Run() { return Engine::Current().Service<SaveRun>(); }
+std::optional<GameData>& Defaults() { return Run().defaults; }
+std::shared_ptr<GameData>& Unsaved() { return Run().unsaved; }
+bool& ToldSetAside() { return Run().toldSetAside; }
 
 std::string Stamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -47,7 +53,18 @@ fs::path SaveLoadManager::ResolveFolder() {
 
 fs::path SaveLoadManager::SavePath() { return ResolveFolder() / fileName; }
 
-bool SaveLoadManager::WriteFile(const fs::path& path, const GameData& data) {
+bool SaveLoadManager::HasUnsavedRecord() { return Unsaved() != nullptr; }
+
+void SaveLoadManager::Tell(const std::string& english, const std::string& chinese) {
+    if (!TellPlayer) return;
+    try {
+        TellPlayer(english, chinese);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("The player could not be told of a save problem: ") + e.what());
+    }
+}
+
+bool SaveLoadManager::WriteFile(const fs::path& path, const GameData& data, std::string* why) {
     std::string error;
     try {
         const auto bytes = GameDataFormat::Encode(data);
@@ -57,12 +74,23 @@ bool SaveLoadManager::WriteFile(const fs::path& path, const GameData& data) {
         error = e.what();
     }
     Log::Error("Could not save the game to " + path.string() + " (" + error + "); the last saved game is kept");
+    if (why) *why = error;
     return false;
 }
 
 bool SaveLoadManager::SaveDate(const GameData& data) {
     const fs::path folder = ResolveFolder();
-    return WriteFile(folder / fileName, data);
+    std::string why;
+    if (WriteFile(folder / fileName, data, &why)) {
+        Unsaved().reset();
+        return true;
+    }
+    const bool first = !Unsaved();
+    Unsaved() = std::make_shared<GameData>(data);
+    if (first)
+        Tell("The game could not be saved (" + why + "). Your progress is kept while the game runs.",
+             "游戏无法保存（" + why + "）。游戏运行期间您的进度会被保留。");
+    return false;
 }
 
 bool SaveLoadManager::SaveDefualtData(const GameData& data) {
@@ -85,6 +113,14 @@ bool SaveLoadManager::SaveDefualtData(const GameData& data) {
 
 std::shared_ptr<GameData> SaveLoadManager::LoadData() {
     const fs::path path = ResolveFolder() / fileName;
+    if (const std::shared_ptr<GameData> unsaved = Unsaved()) {
+        // Newer than the file: try to write it again, and hand it out either way.
+        if (WriteFile(path, *unsaved)) {
+            Unsaved().reset();
+            Log::Info("The game held in memory is saved now");
+        }
+        return std::make_shared<GameData>(*unsaved);
+    }
     std::error_code ec;
     const auto status = fs::status(path, ec);
     if (!fs::exists(status)) {
@@ -131,6 +167,11 @@ std::shared_ptr<GameData> SaveLoadManager::Unreadable(const fs::path& path, cons
     }
     Log::Error("The saved game " + path.string() + " cannot be read (" + why + "); it is kept as " + aside.string() +
                " and the game starts from the default record");
+    if (!ToldSetAside()) {
+        ToldSetAside() = true;
+        Tell("Your saved game could not be read; it was kept as " + aside.string() + " and a new game begins.",
+             "您的存档无法读取，已另存为 " + aside.string() + "，游戏将重新开始。");
+    }
     if (!Defaults()) return nullptr;
     WriteFile(path, *Defaults());
     return std::make_shared<GameData>(*Defaults());

@@ -71,8 +71,9 @@ void GunRack::Reload() {
 void GunRack::Update() {
     if (Input::GetKeyDown("r")) Reload();
     if (Input::GetKeyDown("x")) NextWeapon();
-    for (int d = 1; d <= 9; ++d)
-        if (Input::GetKeyDown(std::to_string(d))) SelectWeapon(d - 1);
+    // Digit k is slot k, so the keys match the gun screen's numbers; 0 is the service pistol.
+    for (int d = 0; d <= 9; ++d)
+        if (Input::GetKeyDown(std::to_string(d))) SelectWeapon(d);
 
     const bool held = firing || Input::GetKey("f");
     Gun* g = Current();

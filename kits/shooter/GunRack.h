@@ -1,7 +1,7 @@
 // GunRack: the officer's weapon manager, on his on-foot body. `weaponOrder` is the ordered list
 // of weapon slots (slot 0 the kit's first, the pistol); only the gun in hand is shown. Fire is
 // held with the key "f" or the on-screen FIRE button (Fire(1) on press, Fire(0) on release),
-// "r" reloads, "x" takes the next owned gun and the digit keys take a slot. Shots leave from
+// "r" reloads, "x" takes the next owned gun and digit k takes slot k (0 the pistol). Shots leave from
 // `eyes` (the camera) along its forward direction; the officer's own layers are not hit.
 #pragma once
 

@@ -57,9 +57,9 @@ protected:
 
 TEST_F(Chase, TheCarDrivesItsRouteUntilCaughtThenStopsAndLetsItsGangstersOut) {
     StartRiding();
-    const float z0 = car()->transform()->position().z;
+    const Vector3 p0 = car()->transform()->position();
     Seconds(2.0f);
-    EXPECT_GT(car()->transform()->position().z, z0 + 3) << "driving up the street";
+    EXPECT_GT(Vector3::Distance(car()->transform()->position(), p0), 10.0f) << "driving off";
     EXPECT_FALSE(check().isout);
     EXPECT_EQ(GangstersShown(), 0);
     Obj("/HUD/Display/Arrow")->SetActive(false);

@@ -229,6 +229,28 @@ TEST_F(Fight, GunsSpendTheMagazineAndReloadFromTheReserve) {
     EXPECT_EQ(rack().currentWeapon, 0);
 }
 
+TEST_F(Fight, TheNumberKeysTakeTheGunOfTheGunScreensNumber) {
+    GameData g;
+    g.chapters = {{true, 8}, {true, 4}};
+    g.Guns = {{true, 20}, {true, 40}, {false, 0}, {true, 20}, {false, 0}};
+    std::filesystem::create_directories(SaveLoadManager::SavePath().parent_path());
+    ASSERT_TRUE(SaveLoadManager::SaveDate(g));
+    StartOnFoot(true, 4);
+    // Key k is the gun screen's gun k (slot k), 0 the service pistol; a gun not owned changes nothing.
+    struct Case {
+        const char* key;
+        int slotAfter;
+    } cases[] = {{"1", 1}, {"2", 2}, {"3", 2}, {"4", 4}, {"0", 0}, {"5", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Input::PressKey(c.key);
+        Frame();
+        Input::ReleaseKey(c.key);
+        Frame();
+        EXPECT_EQ(rack().currentWeapon, c.slotAfter);
+    }
+}
+
 TEST_F(Fight, TheOnScreenFireButtonFiresAndTheHealthShows) {
     StartOnFoot(true, 4);
     const int shots = rack().shots;

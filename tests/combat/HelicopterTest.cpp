@@ -16,6 +16,7 @@
 #include "kits/shooter/GunRack.h"
 #include "kits/shooter/PlayerHealth.h"
 #include "kits/shooter/ShooterHooks.h"
+#include "kits/vehicles/PathMover.h"
 
 using namespace sc;
 using namespace sc::test;
@@ -31,6 +32,8 @@ protected:
         gm().CurrentChracter = character;
         fade().Clear();
         Play(false, 1, 1);
+        // Held where it starts: these tests are about its gun, not its flight.
+        Obj(kCarrier)->GetComponent<PathMover>()->SetEnabled(false);
         Seconds(6.0f);
         CloseInstruction();
         Click("/HUD/Controls/Riding/BikeExit");

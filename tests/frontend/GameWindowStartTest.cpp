@@ -108,8 +108,8 @@ TEST(GameInWindow, TheLevelRehearsalRidesTheDirectorsBikeWithTheCameraBehind) {
         for (int i = 0; i < 300 && !shown("/HUD/InstructionPanel"); ++i) frames(1);
         ASSERT_TRUE(shown("/HUD/InstructionPanel")) << "the cut scene should end in the instruction";
         frames(60);  // the bike drops from its placement onto the street
-        // "GO", 180 units below the middle
-        click(640, 540);
+        // "GO", 75 units below the middle (the panel sits 45 up, its button 120 below its centre)
+        click(640, 435);
         frames(2);
         ASSERT_FALSE(shown("/HUD/InstructionPanel"));
         EXPECT_TRUE(GameManager::Instance()->isgamestart);
@@ -146,7 +146,7 @@ TEST(GameInWindow, TheLevelRehearsalRidesTheDirectorsBikeWithTheCameraBehind) {
         click(s.width - 70, 50);
         frames(1);
         EXPECT_TRUE(lm->ispause);
-        EXPECT_TRUE(shown("/HUD/PausePanel"));
+        EXPECT_TRUE(shown("/PausePanel"));
         for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
 }

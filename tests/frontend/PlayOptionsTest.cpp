@@ -12,11 +12,13 @@ TEST(PlayOptions, AcceptsWindowSizesFullscreenAndTestWords) {
     PlayOptions o;
     std::string error;
     ASSERT_TRUE(
-        ParsePlayOptions({"--window", "1600x900", "--fullscreen", "--frames=30", "--screenshot", "a.png"}, o, error))
+        ParsePlayOptions({"--window", "1600x900", "--fullscreen", "--dev", "--frames=30", "--screenshot", "a.png"}, o,
+                         error))
         << error;
     EXPECT_EQ(o.width, 1600);
     EXPECT_EQ(o.height, 900);
     EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.dev);
     EXPECT_EQ(o.frames, 30);
     EXPECT_EQ(o.screenshot, "a.png");
     PlayOptions d;
@@ -24,6 +26,7 @@ TEST(PlayOptions, AcceptsWindowSizesFullscreenAndTestWords) {
     EXPECT_EQ(d.width, 1280);
     EXPECT_EQ(d.height, 720);
     EXPECT_FALSE(d.fullscreen);
+    EXPECT_FALSE(d.dev);
     EXPECT_EQ(d.frames, 0);
 }
 

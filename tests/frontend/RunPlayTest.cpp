@@ -2,8 +2,10 @@
 // start, and a window closed by the player.
 
 #include <SDL.h>
-
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/fx/Camera.h"
@@ -48,17 +50,35 @@ TEST(RunPlay, AGameThatCannotStartEndsWithAnError) {
     EXPECT_EQ(engine.time.frameCount, 0);
 }
 
-TEST(RunPlay, ClosingTheWindowEndsTheLoop) {
-    test::GameHarness game;
-    Engine& engine = game.engine();
-    int code = RunPlay(std::vector<std::string>{}, engine, [](std::string&) {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-        return true;
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(engine.time.frameCount, 0);
+TEST(RunPlay, ClosingTheWindowOrCtrlCEndsTheLoop) {
+    struct Case {
+        const char* what;
+        std::function<void()> stop;
+    } cases[] = {{"the window closed",
+                  [] {
+                      SDL_Event quit{};
+                      quit.type = SDL_QUIT;
+                      SDL_PushEvent(&quit);
+                  }},
+                 {"Ctrl-C", [] { std::raise(SIGINT); }},
+                 {"SIGTERM", [] { std::raise(SIGTERM); }}};
+    // Each case in a process of its own, as a player starts the game: a second SDL video start in
+    // one process now and then misses the X server, which is no part of what is tested here.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                test::GameHarness game;
+                Engine& engine = game.engine();
+                int code = RunPlay(std::vector<std::string>{}, engine, [&](std::string&) {
+                    c.stop();
+                    return true;
+                });
+                std::exit(code == 0 && engine.time.frameCount == 0 ? 0 : 10 + code);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace

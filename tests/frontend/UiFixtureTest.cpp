@@ -33,7 +33,8 @@ class UiFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         window_ = test::OpenTestWindow();
-        imgui_ = std::make_unique<ImGuiLayer>(*window_, "警察摩托");
+        // The atlas carries only the characters given to it, as the game gives its content's texts.
+        imgui_ = std::make_unique<ImGuiLayer>(*window_, "抓住红色汽车 警察 开始 在时间结束之前抓住红色汽车。");
     }
     static void TearDownTestSuite() {
         imgui_.reset();

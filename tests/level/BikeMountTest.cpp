@@ -9,6 +9,7 @@
 #include "game/combat/BikeDrop.h"
 #include "game/combat/BikeEnter.h"
 #include "game/level/BikeSpawn.h"
+#include "game/level/FallGuard.h"
 #include "kits/minimap/MiniMap.h"
 #include "kits/shooter/FirstPersonController.h"
 
@@ -306,4 +307,60 @@ TEST_F(BikeMount, TheEnterButtonShowsAtAParkedBikeAndGoesWhenHeWalksAway) {
     EXPECT_TRUE(drop().opened);
     Seconds(0.85f);
     ExpectRiding();
+}
+
+TEST_F(BikeMount, OnFootTheViewStaysLevelAfterGettingOffALeaningBike) {
+    StartRiding();
+    // Parked leaning into a turn: the officer gets off the bike's heading, not its lean.
+    bike()->GetComponent<Rigidbody>()->SetKinematic(true);
+    bike()->transform()->SetEulerAngles({6, 90, 18});
+    Frame();
+    PressExit();
+    Transform* eyes = body()->transform()->Find("Eyes");
+    ASSERT_NE(eyes, nullptr);
+    bool sawBody = false;
+    for (int i = 0; i < 420; ++i) {
+        Frame();
+        if (!body()->activeInHierarchy()) continue;
+        sawBody = true;
+        // Building edges stay upright: the eyes' right axis lies flat in every frame shown.
+        ASSERT_NEAR((eyes->rotation() * Vector3::right()).y, 0.0f, 1e-3f) << "frame " << i;
+    }
+    ASSERT_TRUE(sawBody);
+    EXPECT_NEAR(body()->transform()->eulerAngles().y, 90.0f, 0.5f);
+    Input::PressKey("e");  // turning keeps it level too
+    Seconds(0.5f);
+    Input::ReleaseKey("e");
+    EXPECT_NEAR((eyes->rotation() * Vector3::right()).y, 0.0f, 1e-3f);
+}
+
+TEST_F(BikeMount, ABodyThatFallsOffTheWorldIsPutBackOnTheGroundItLastStoodOn) {
+    // The street's ground ends at z = 200 (content/scenes/GamePlay: /City/Ground).
+    for (bool onFoot : {false, true}) {
+        SCOPED_TRACE(onFoot ? "the officer" : "the bike");
+        StartRiding();
+        Seconds(1.0f);
+        if (onFoot) {
+            PressExit();
+            Seconds(6.5f);
+            ASSERT_TRUE(body()->activeInHierarchy());
+        }
+        GameObject* falling = onFoot ? body() : bike();
+        Transform* t = falling->transform();
+        const Vector3 before = t->position();
+        t->SetPosition({before.x, before.y + 1, 600});  // past the edge, in mid-air
+        auto* guard = Obj("/Director")->GetComponent<FallGuard>();
+        ASSERT_NE(guard, nullptr);
+        const int putBacks = guard->putBacks;
+        Seconds(5.0f);
+        EXPECT_EQ(guard->putBacks, putBacks + 1);
+        EXPECT_TRUE(log_->Contains("fell off the world"));
+        const Vector3 now = t->position();
+        EXPECT_GT(now.y, -1.0f) << "standing again";
+        EXPECT_LT(now.y, 40.0f);
+        EXPECT_NEAR(now.x, before.x, 2.0f) << "the nearest point of the ground";
+        EXPECT_GT(now.z, 150.0f) << "on the street it stood on";
+        EXPECT_LE(now.z, 200.0f);
+        EXPECT_LT(falling->GetComponent<Rigidbody>()->speed(), 3.0f) << "no fall speed kept";
+    }
 }

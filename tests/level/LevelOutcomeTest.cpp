@@ -53,6 +53,7 @@ TEST_F(LevelScene, TheCountdownShowsItsFirstTickAtOnceTurnsRedAtFifteenAndLosesA
 }
 
 TEST_F(LevelScene, ACountdownThatIsNotWholeSecondsStopsBelowZeroAndNeverLoses) {
+    PatchDirector([](Json& d) { d["Levels"][4]["LevelTime"] = 40.5; });
     Play(true, 5);  // 40.5 s after a 2-s cut scene
     PassCutScene();
     Seconds(45.0f);
@@ -168,11 +169,11 @@ TEST_F(LevelScene, PausingInTheOutcomeWaitHoldsThePanelUntilResumed) {
     EXPECT_TRUE(AudioListener::pause());
     EXPECT_EQ(Notices("ADShowNative", "101"), 1u);
     EXPECT_EQ(Notices("TestADInterstitial", ""), 1u);
-    EXPECT_TRUE(Shown("/HUD/PausePanel"));
+    EXPECT_TRUE(Shown("/PausePanel"));
     Seconds(10.0f);
     EXPECT_FALSE(Shown("/HUD/FinalComplete"));
 
-    Click("/HUD/PausePanel/Resume");
+    Click("/PausePanel/Resume");
     EXPECT_FALSE(lm().ispause);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(AudioListener::pause());
@@ -206,6 +207,8 @@ TEST_F(LevelScene, RetryNextAndMenuLeaveThreeSecondsLaterForTheirBuildPositions)
 
         Click(c.button);
         EXPECT_TRUE(Shown("/HUD/Loading"));
+        const std::string panel = std::string(c.button).substr(0, std::string(c.button).rfind('/'));
+        EXPECT_FALSE(Shown(panel)) << "the loading screen is not printed over the outcome";
         EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
         EXPECT_EQ(Notices("ADShowNative", "102"), 1u);
         Seconds(1.9f);

@@ -142,17 +142,24 @@ TEST_F(LanguageTest, TextMeshHasNoCorrectionsAndImagesWaitForTheService) {
     EXPECT_EQ(pic->GetComponent<Image>()->sprite, image->ChineseSprite);
 }
 
-TEST_F(LanguageTest, KeyREmptiesThePreferencesButNotTheSave) {
+TEST_F(LanguageTest, KeyREmptiesThePreferencesOnlyInADeveloperRun) {
+    // R is also restart and reload: a player's run keeps his preferences.
     StartService();
-    services_.prefs->SetInt("NO_OF_TIMES_PLAYED", 3);
-    services_.prefs->SetInt("RATING_RESPONSE", 1);
-    Frame();
-    EXPECT_TRUE(services_.prefs->HasKey("NO_OF_TIMES_PLAYED"));
-    Input::PressKey("r");
-    Frame();
-    Input::ReleaseKey("r");
-    EXPECT_FALSE(services_.prefs->HasKey("NO_OF_TIMES_PLAYED"));
-    EXPECT_FALSE(services_.prefs->HasKey("RATING_RESPONSE"));
+    for (bool dev : {false, true}) {
+        SCOPED_TRACE(dev ? "play --dev" : "play");
+        LanguageManager::devKeys = dev;
+        services_.prefs->SetInt("NO_OF_TIMES_PLAYED", 3);
+        services_.prefs->SetInt("RATING_RESPONSE", 1);
+        Frame();
+        EXPECT_TRUE(services_.prefs->HasKey("NO_OF_TIMES_PLAYED"));
+        Input::PressKey("r");
+        Frame();
+        Input::ReleaseKey("r");
+        Frame();
+        EXPECT_EQ(services_.prefs->HasKey("NO_OF_TIMES_PLAYED"), !dev);
+        EXPECT_EQ(services_.prefs->HasKey("RATING_RESPONSE"), !dev);
+    }
+    LanguageManager::devKeys = false;
 }
 
 }  // namespace

@@ -69,6 +69,20 @@ protected:
         return h;
     }
 
+    // The error lines of a capture.
+    static std::vector<std::string> Errors(const LogCapture& log) {
+        std::vector<std::string> out;
+        for (const LogLine& l : log.Lines())
+            if (l.level == LogLevel::Error) out.push_back(l.text);
+        return out;
+    }
+    // Alerts the game showed the player through the host.
+    std::size_t Alerts() const {
+        std::size_t n = 0;
+        for (auto& notice : services_.host->Notices()) n += notice.name == "ADShowAlert";
+        return n;
+    }
+
     test::GameHarness game_;
     TestServices& services_ = game_.services();
     const fs::path& root_ = game_.dataDir();
@@ -247,9 +261,9 @@ TEST_F(SaveStore, AFailedSaveKeepsTheOldFileAndIsReported) {
     LogCapture log;
     EXPECT_FALSE(SaveLoadManager::SaveDate(changed));
     EXPECT_EQ(Slurp(SaveFile()), before);
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
-    EXPECT_NE(log.Lines()[0].text.find("Could not save the game"), std::string::npos);
+    ASSERT_EQ(Errors(log).size(), 1u);
+    EXPECT_NE(Errors(log)[0].find("Could not save the game"), std::string::npos);
+    EXPECT_EQ(Alerts(), 1u) << "and the player is told";
     fs::remove_all(AtomicFile::TempPathFor(SaveFile()));
 
     // The folder is gone.
@@ -272,7 +286,7 @@ TEST_F(SaveStore, AFullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         LogCapture log;
         const bool saved = SaveLoadManager::SaveDate(big);
-        const bool reported = log.Lines().size() == 1 && log.Lines()[0].level == LogLevel::Error;
+        const bool reported = Errors(log).size() == 1 && Alerts() == 1;
         ::_exit(!saved && reported ? 0 : 1);
     }
     int status = 0;
