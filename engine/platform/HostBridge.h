@@ -3,13 +3,16 @@
 // text parameter through Call; the host answers later by calling a method of the game's receiver
 // with one text. Answers are queued and handed to the receiver's sink by DeliverCallbacks, which
 // the frame loop calls between frames, so game code always runs on the main thread, never inside
-// the host's own call.
+// the host's own call. Answers may be posted from any thread (a phone's host answers from its own).
 
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace sc {
@@ -41,12 +44,19 @@ public:
     // Synchronous; may throw HostCallError.
     virtual void Call(const std::string& name, const std::string& parameter) = 0;
 
-    // The game's receiver registers here; an empty sink unregisters it.
-    void SetCallbackSink(CallbackSink sink) { sink_ = std::move(sink); }
+    // The game's receiver registers here, with the name of its object for hosts that address
+    // their answers by name; an empty sink unregisters it. Main thread only.
+    void SetCallbackSink(CallbackSink sink, std::string receiverName = {}) {
+        sink_ = std::move(sink);
+        receiverName_ = std::move(receiverName);
+    }
     bool HasCallbackSink() const { return static_cast<bool>(sink_); }
 
-    // The host side: queue an answer for the next delivery.
+    // The host side: queue an answer for the next delivery. Any thread.
     void PostCallback(std::string method, std::string text);
+    // The same, addressed to the receiver object called `receiver`: at delivery it reaches the
+    // sink only if the sink registered under that name, and is dropped with a warning otherwise.
+    void PostCallbackTo(std::string receiver, std::string method, std::string text);
 
     // Hands the answers queued before this call to the sink, in order. Answers posted while
     // delivering wait for the next call. Without a sink they are dropped with a warning, as a
@@ -54,11 +64,23 @@ public:
     // remaining answers are still delivered. Returns how many reached the sink.
     std::size_t DeliverCallbacks();
 
-    const std::deque<HostCallback>& PendingCallbacks() const { return pending_; }
+    std::deque<HostCallback> PendingCallbacks() const;
+
+    // `text` made safe for a log line: control characters escaped (\n, \x1b...), so text from
+    // outside cannot start a line of its own or move the cursor; texts longer than kLogTextLimit
+    // bytes are cut on a character boundary and end with their full size.
+    static constexpr std::size_t kLogTextLimit = 512;
+    static std::string LogText(std::string_view text);
 
 private:
+    struct Pending {
+        HostCallback callback;
+        std::optional<std::string> receiver;  // none: whichever receiver listens
+    };
     CallbackSink sink_;
-    std::deque<HostCallback> pending_;
+    std::string receiverName_;
+    mutable std::mutex pendingMutex_;
+    std::deque<Pending> pending_;
 };
 
 }  // namespace sc

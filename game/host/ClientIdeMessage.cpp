@@ -31,8 +31,8 @@ void ClientIdeMessage::Awake() {
             if (method == "callMsg") r->callMsg(std::move(text));
             else if (method == "callFail") r->callFail(std::move(text));
             else if (method == "callChannel") r->callChannel(std::move(text));
-            else Log::Warning("The host called \"" + method + "\", which the receiver does not have");
-        });
+            else Log::Warning("The host called \"" + HostBridge::LogText(method) + "\", which the receiver does not have");
+        }, gameObject()->name);
     }
     ClientIdeSystem::Control(ClientIde::Ready);
 }
@@ -67,7 +67,7 @@ void ClientIdeMessage::callMsg(std::string info) {
 }
 
 void ClientIdeMessage::callFail(std::string info) {
-    Log::Info("err：" + info);
+    Log::Info("err：" + HostBridge::LogText(info));
     if (Action) {
         ResultHandler handler = Action;
         handler(false);
@@ -79,7 +79,7 @@ void ClientIdeMessage::callChannel(std::string info) {
     if (info.empty()) {
         Log::Info("使用默认参数");
     } else {
-        Log::Info(" callChannel 接收成功:" + info);
+        Log::Info(" callChannel 接收成功:" + HostBridge::LogText(info));
         if (!ReadSettings(info)) return;
     }
     if (ActionCh) {

@@ -7,6 +7,7 @@
 #include "engine/nrbf/GraphBuilder.h"
 #include "engine/nrbf/NrbfReader.h"
 #include "engine/nrbf/NrbfWriter.h"
+#include "game/state/GameDataLayout.h"
 
 namespace sc {
 namespace {
@@ -377,10 +378,18 @@ GameDataFormat::Json GameDataFormat::DecodeJson(std::span<const std::uint8_t> by
 std::vector<std::uint8_t> GameDataFormat::EncodeJson(const Json& json) { return nrbf::NrbfWriter::Write(ToDocument(json)); }
 
 std::vector<std::uint8_t> GameDataFormat::Encode(const GameData& data) {
-    return nrbf::NrbfWriter::Write(Builder().Build(data));
+    // The record's shape is fixed: written straight from the data, byte for byte what the graph
+    // writer below would write (tests hold the two together).
+    std::vector<std::uint8_t> out;
+    GameDataLayout::Encode(data, out);
+    return out;
 }
 
 GameData GameDataFormat::Decode(std::span<const std::uint8_t> bytes) {
+    GameData data;
+    if (GameDataLayout::TryDecode(bytes, data)) return data;
+    // Another writer's file (another library name, nulls, shared items) or a damaged one: the
+    // general reader takes it or says what is wrong.
     const nrbf::Document doc = nrbf::NrbfReader::Read(bytes);
     return Reader(doc).Data();
 }

@@ -104,6 +104,33 @@ TEST(HostBridgeTest, AThrowingReceiverDoesNotStopLaterAnswers) {
     EXPECT_TRUE(log.Has(PlatformLogLevel::Error, "host callback callChannel failed: garbled settings"));
 }
 
+TEST(HostBridgeTest, AnswersAddressedByNameReachOnlyTheReceiverOfThatName) {
+    RecordingHost host;
+    Received received;
+    LogCatcher log;
+    host.SetCallbackSink(received.Sink(), "ClientIdeObject");
+    host.PostCallbackTo("ClientIdeObject", "callMsg", "to us");
+    host.PostCallbackTo("Other", "callMsg", "to another");
+    host.PostCallbackTo("", "callFail", "to nobody");
+    host.PostCallback("callChannel", "to whoever listens");
+    EXPECT_EQ(host.DeliverCallbacks(), 2u);
+    EXPECT_EQ(received.calls, (std::vector<HostCallback>{{"callMsg", "to us"}, {"callChannel", "to whoever listens"}}));
+    EXPECT_TRUE(log.Has(PlatformLogLevel::Warning, "host callback callMsg dropped: no receiver is called \"Other\""));
+    EXPECT_TRUE(log.Has(PlatformLogLevel::Warning, "host callback callFail dropped: no receiver is called \"\""));
+}
+
+TEST(HostBridgeTest, LogTextKeepsOutsideTextOnOneLine) {
+    const std::string longChinese = std::string(HostBridge::kLogTextLimit - 1, 'a') + "中文";  // the limit cuts 中
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain 中文 text", "plain 中文 text"},
+        {"two\nlines\r\tand\x1b[31mred", "two\\nlines\\r\\tand\\x1b[31mred"},
+        {std::string("nul\0here", 8), "nul\\x00here"},
+        {"del\x7f", "del\\x7f"},
+        {longChinese, std::string(HostBridge::kLogTextLimit - 1, 'a') + "… (" + std::to_string(longChinese.size()) + " bytes)"},
+    };
+    for (const auto& [text, logged] : cases) EXPECT_EQ(HostBridge::LogText(text), logged);
+}
+
 class DesktopHostTest : public ::testing::Test {
 protected:
     test::TempFolder folder;

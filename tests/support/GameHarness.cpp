@@ -56,6 +56,7 @@ void GameHarness::Boot() {
         ADD_FAILURE() << why;
     }
     if (options_.subsystems) GameBoot::AttachSubsystems(*engine_);
+    GameBoot::RoutePlatformLog();
 }
 
 void GameHarness::Restart() {

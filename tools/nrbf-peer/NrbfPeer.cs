@@ -8,6 +8,7 @@
 //   mono NrbfPeer.exe write <profile> <file>   profiles: typical, nulls, shared, empty, named, renamed
 //   mono NrbfPeer.exe read <file>               prints the record, or "error: ..." and exit 1
 //   mono NrbfPeer.exe profiles                  lists the profiles
+//   mono NrbfPeer.exe bench <seconds>           times serialize + deserialize of the save benchmark's record
 using System;
 using System.IO;
 using System.Reflection;
@@ -76,6 +77,44 @@ static class Peer
             oldDate = new DateAndTime { year = 2026, month = 12, day = 23, hour = 23, minute = 59, second = 58 },
             character = new[] { Cr(true), Cr(false), Cr(false) },
         };
+    }
+
+    // The record bench/state times, so the two figures are for the same bytes.
+    static GameData BenchRecord()
+    {
+        var d = new GameData {
+            isFirstTime = false, isConsentAccept = true, isUnlimitedAmmo = false, coins = 48250,
+            chapters = new[] { Ch(true, 12), Ch(true, 4) }, continuesDaysPlaying = 3,
+            Bikes = new PlayerBike[8], Guns = new PlayerGun[6], character = new Character[5],
+            oldDate = new DateAndTime { year = 2026, month = 12, day = 22, hour = 19, minute = 41, second = 7 },
+        };
+        for (int i = 0; i < 8; i++) d.Bikes[i] = Bk(i < 3);
+        for (int i = 0; i < 6; i++) d.Guns[i] = Gn(i < 2, 120 + 30 * i);
+        for (int i = 0; i < 5; i++) d.character[i] = Cr(i == 0);
+        return d;
+    }
+
+    // Serialize into memory and deserialize again, as often as fits into the time after a warm-up.
+    static void Bench(double seconds)
+    {
+        var f = new BinaryFormatter();
+        var d = BenchRecord();
+        Func<long> once = () => {
+            var ms = new MemoryStream();
+            f.Serialize(ms, d);
+            long n = ms.Length;
+            ms.Position = 0;
+            if (!(f.Deserialize(ms) is GameData)) throw new Exception("round trip lost the record");
+            return n;
+        };
+        var warm = System.Diagnostics.Stopwatch.StartNew();
+        while (warm.Elapsed.TotalSeconds < Math.Min(1.0, seconds / 2)) once();
+        long rounds = 0, bytes = 0;
+        var sw = System.Diagnostics.Stopwatch.StartNew();
+        while (sw.Elapsed.TotalSeconds < seconds) { bytes = once(); rounds++; }
+        double ns = sw.Elapsed.TotalMilliseconds * 1e6 / rounds;
+        Console.WriteLine("formatter: " + ns.ToString("F0", System.Globalization.CultureInfo.InvariantCulture) +
+                          " ns per encode + decode, " + bytes + " bytes, " + rounds + " rounds");
     }
 
     static GameData Profile(string name)
@@ -155,6 +194,10 @@ static class Peer
                 Console.WriteLine("typical nulls shared empty named renamed");
                 return 0;
             }
+            if (args.Length == 2 && args[0] == "bench") {
+                Bench(double.Parse(args[1], System.Globalization.CultureInfo.InvariantCulture));
+                return 0;
+            }
             if (args.Length == 2 && args[0] == "json") {
                 Console.WriteLine(Json(Profile(args[1])));
                 return 0;
@@ -179,7 +222,7 @@ static class Peer
             Console.WriteLine("error: " + e.GetType().Name + ": " + e.Message);
             return 1;
         }
-        Console.Error.WriteLine("usage: NrbfPeer.exe write <profile> <file> | read <file> | json <profile> | profiles");
+        Console.Error.WriteLine("usage: NrbfPeer.exe write <profile> <file> | read <file> | json <profile> | profiles | bench <seconds>");
         return 2;
     }
 }
