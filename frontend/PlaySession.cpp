@@ -123,6 +123,8 @@ void PlaySession::HandleEvent(const SDL_Event& e) {
             if (InputField* f = focus_.Get()) Guarded("typing", [&] { f->SetText(f->text + e.text.text); });
             break;
         case SDL_MOUSEBUTTONDOWN:
+            // The right button is a held key for the game (the marksman rifle's zoom).
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT) Input::PressKey("mouse 1");
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             {
                 float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
@@ -131,6 +133,7 @@ void PlaySession::HandleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT) Input::ReleaseKey("mouse 1");
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             {
                 float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);

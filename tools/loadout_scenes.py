@@ -7,10 +7,12 @@ one, and a canvas: back, title, coins with a reward-video button, carousel arrow
 stats panel, the price tag and buy button of a locked item or the select button of an
 owned one, and the bought / not-enough-coins panels. The gun screen adds the loading overlay.
 
-The bike models are the gameplay scene's bikes: the police bike prefab's visible parts (without
-its rider) in the liveries the gameplay scene gives Bike1, Bike2 and Bike3, so bike number n on
-this screen is the bike the level director keeps for GameManager.CurrentBike = n. Run again after
-changing the prefab or those liveries. Prices must have a picture (tools/price_tags.sh).
+The bike models are the gameplay scene's bikes: the visible parts (without the rider) of the
+prefab each of Bike1 … Bike4 is made from, so bike number n on this screen is the bike the level
+director keeps for GameManager.CurrentBike = n. The bikes' stat bars and figures are the ones
+tests/bike/BikeFiguresTest.cpp measured on the test track (content/bikes/figures.json); the guns'
+come from the officer's guns in the gameplay scene. Run again after changing the bikes, the
+figures or the guns. Prices must have a picture (tools/price_tags.sh).
 
     python3 tools/loadout_scenes.py
 """
@@ -33,34 +35,76 @@ GREEN = '#2e9e44ff'
 BAR_BACK = '#26314fff'
 
 BIKES = [
-    # name, Chinese name, tagline, Chinese tagline, price
-    ('PATROL', '巡逻摩托', 'City patrol unit in the standard livery', '标准涂装的城市巡逻车', 0),
-    ('NIGHT HAWK', '夜鹰', 'Night unit in black and gold', '黑金涂装的夜间巡逻车', 3000),
-    ('RED ARROW', '红箭', 'Pursuit unit in white and red', '红白涂装的追击摩托', 6000),
+    # name, Chinese name, tagline, Chinese tagline, price, key in content/bikes/figures.json
+    ('PATROL', '巡逻摩托', 'Balanced city patrol bike', '均衡的城市巡逻车', 0, 'Patrol'),
+    ('INTERCEPTOR', '拦截者', 'More power and the strongest boost', '动力更强，加速最猛', 6000, 'Interceptor'),
+    ('ENDURO', '越野摩托', 'Soft long suspension, holds best on dirt', '长行程软悬挂，泥地抓地最好', 11000, 'Enduro'),
+    ('SUPERBIKE', '超级跑车', 'Highest top speed, shortest stops', '极速最高，刹车最短', 20000, 'Superbike'),
 ]
-# Every bike of the gameplay scene runs the same police engine: the bars say so.
-BIKE_STATS = [('POWER', '动力', 0.7), ('BOOST', '加速', 0.8), ('BRAKES', '刹车', 0.75)]
+
+
+def bike_stats(key):
+    """Bars and figures as measured on the test track; a bar is the figure on a fixed scale."""
+    f = json.load(open(os.path.join(CONTENT, 'bikes', 'figures.json')))[key]
+
+    def bar(v, lo, hi):
+        return round(min(1.0, max(0.05, (v - lo) / (hi - lo))), 3)
+    return [('TOP SPEED', '极速', bar(f['top'], 100, 210), '%d' % f['top']),
+            ('0-100', '加速', bar(20 - f['zeroTo100'], 0, 10), '%.1fs' % f['zeroTo100']),
+            ('BRAKES', '刹车', bar(60 - f['brake100'], 0, 30), '%dm' % f['brake100']),
+            ('DIRT GRIP', '泥地', bar(50 - f['dirtBrake60'], 0, 25), '%dm' % f['dirtBrake60']),
+            ('BOOST', '氮气', bar(f['boostGain'], 0, 30), '+%d' % f['boostGain'])]
 
 CHARACTERS = [
     ('PATROL OFFICER', '巡警', 'Takes full damage from gunfire', '受到全部枪伤', 0, 0.25,
      100, {'jacket': '#3056b8ff', 'legs': '#3056b8ff', 'vest': '#d8e030ff', 'helmet': '#f0f0f0ff',
       'stripe': '#3056b8ff', 'boots': '#101010ff'}),
-    ('TRAFFIC OFFICER', '交警', 'Takes a third less damage', '所受枪伤减少三分之一', 3000, 0.6,
+    ('TRAFFIC OFFICER', '交警', 'Takes a third less damage', '所受枪伤减少三分之一', 4000, 0.6,
      67, {'jacket': '#e8e8f0ff', 'legs': '#1b2a4aff', 'vest': '#b8f020ff', 'helmet': '#f8f8f8ff',
       'stripe': '#d62839ff', 'boots': '#101010ff'}),
-    ('SWAT OFFICER', '特警', 'Gunfire does not hurt him', '枪弹伤不了他', 8000, 1.0,
+    ('SWAT OFFICER', '特警', 'Fighters\' bullets do not hurt him', '歹徒的子弹伤不了他', 9000, 1.0,
      0, {'jacket': '#1a1c22ff', 'legs': '#1a1c22ff', 'vest': '#3a3e48ff', 'helmet': '#202228ff',
       'stripe': '#3a3e48ff', 'boots': '#0a0a0aff'}),
 ]
 
 GUNS = [
-    # name, Chinese, tagline, Chinese tagline, price, ammo, damage, fire rate
-    ('PISTOL', '手枪', 'Standard issue sidearm', '标准配发的手枪', 0, 120, 0.3, 0.45),
-    ('SMG', '冲锋枪', 'Fast fire for close chases', '近距离追击的速射武器', 1500, 90, 0.4, 0.95),
-    ('SHOTGUN', '霰弹枪', 'Stops a gangster at close range', '近距离一枪制敌', 3000, 60, 0.9, 0.25),
-    ('ASSAULT RIFLE', '突击步枪', 'Accurate at every range', '各种距离都很精准', 5000, 150, 0.65, 0.8),
-    ('SNIPER RIFLE', '狙击步枪', 'Takes out a gunner from afar', '远距离击倒枪手', 8000, 30, 1.0, 0.15),
+    # name, Chinese, tagline, Chinese tagline, price, ammo; the rest is the gun's own data
+    ('PISTOL', '手枪', 'Semi-automatic: one shot a pull', '半自动：扣一次打一发', 0, 120),
+    ('SMG', '冲锋枪', 'Fast automatic fire, wide spread', '全自动速射，散布大', 1500, 90),
+    ('SHOTGUN', '霰弹枪', 'Eight pellets a shot, short range', '每发八颗弹丸，射程短', 2500, 60),
+    ('ASSAULT RIFLE', '突击步枪', 'Automatic, accurate at medium range', '全自动，中距离精准', 4000, 150),
+    ('MARKSMAN RIFLE', '精确射手步枪', 'Single shots, heavy hits, long range; zoom with the right mouse button or ZOOM',
+     '单发，伤害高，射程远；鼠标右键或“瞄准”按钮放大', 6000, 30),
 ]
+
+
+def gun_data():
+    """The officer's guns 1 … 5 as the gameplay scene sets them up."""
+    gameplay = json.load(open(os.path.join(CONTENT, 'scenes', 'GamePlay.scene.json')))
+    found = {}
+
+    def walk(o):
+        for c in o.get('components', []):
+            if c['type'] == 'Gun':
+                found[o['name']] = c['fields']
+        for ch in o.get('children', []):
+            walk(ch)
+    for o in gameplay['objects']:
+        walk(o)
+    return [found['Gun%d' % (i + 1)] for i in range(len(GUNS))]
+
+
+def gun_stats(g):
+    per_shot = g['damage'] * g.get('pellets', 1)
+    rate = 1.0 / g['fireRate']
+    mode = 'AUTO' if g.get('automatic') else 'SEMI'
+
+    def bar(v, hi):
+        return round(min(1.0, max(0.05, v / hi)), 3)
+    return [('DAMAGE', '伤害', bar(per_shot, 130), '%d' % per_shot),
+            ('RATE', '射速', bar(rate, 12.5), '%.1f/s' % rate),
+            ('RANGE', '射程', bar(g['range'], 250), '%dm' % g['range']),
+            ('FIRE', '模式', 1.0 if g.get('automatic') else 0.3, mode)]
 
 
 # ---- scene helpers -------------------------------------------------------------------------
@@ -209,20 +253,20 @@ def apply_overrides(model, overrides):
 
 
 def bike_models():
-    prefab = json.load(open(os.path.join(CONTENT, 'prefabs', 'police_bike.prefab.json')))
     gameplay = json.load(open(os.path.join(CONTENT, 'scenes', 'GamePlay.scene.json')))
     bikes = next(o for o in gameplay['objects'] if o['name'] == 'Bikes')['children']
-    body = visible_copy(prefab['root'])
-    # The wheels' lowest point sits on the podium top.
-    tyre = 0.3
-    axle = next(c for c in prefab['root']['children'] if c['name'] == 'AxleFront')['position'][1]
     scale = 1.35
     models = []
     for i, b in enumerate(bikes[:len(BIKES)]):
-        m = copy.deepcopy(body)
+        prefab = json.load(open(os.path.join(CONTENT, b['prefab'])))
+        root = prefab['root']
+        m = visible_copy(root)
         apply_overrides(m, b.get('overrides'))
+        # The wheels' lowest point sits on the podium top.
+        setting = next(c for c in root['components'] if c['type'] == 'BikeControl')['fields']['bikeWheels']['setting']
+        axle = next(c for c in root['children'] if c['name'] == 'AxleFront')['position'][1]
         m['name'] = 'Bike%d' % (i + 1)
-        m['position'] = r3((0, 0.12 + (tyre - axle) * scale, 0))
+        m['position'] = r3((0, 0.12 + (setting['Radius'] - axle) * scale, 0))
         m['rotation'] = [0, -62, 0]
         m['scale'] = [scale, scale, scale]
         m['active'] = i == 0
@@ -310,7 +354,7 @@ def gun(name, kind, active):
 # ---- the canvas -------------------------------------------------------------------------------
 
 def stat_row(i, en, zh, amount, value_text=None):
-    y = -150 - i * 58
+    y = -150 - i * 46
     row = [label('Name', en, zh, 22, rect((0, 1), (0, 1), (150, 30), (24, y), (0, 1)), MUTED, bold=True,
                  align='MiddleLeft'),
            {'name': 'Bar', 'components': [rect((0, 1), (0, 1), (130 if value_text else 190, 16), (170, y - 7),
@@ -440,8 +484,8 @@ CAMERA_ROT = (8, 0, 0)
 
 
 def bike_scene():
-    specs = [spec_panel(i + 1, b[0], b[1], b[2], b[3], BIKE_STATS, POLICE_BLUE,
-                        ('Red and blue light bar and siren', '红蓝警灯和警笛')) for i, b in enumerate(BIKES)]
+    specs = [spec_panel(i + 1, b[0], b[1], b[2], b[3], bike_stats(b[5]), POLICE_BLUE,
+                        ('Measured on the test track', '在测试跑道上实测')) for i, b in enumerate(BIKES)]
     prices = [b[4] for b in BIKES]
     return {'scene': 'BikeSelection', 'objects': services() + showroom(CAMERA_POS, CAMERA_ROT, POLICE_BLUE) + [
         {'name': 'Screen', 'components': [{'type': 'BikeSelectionHandler', 'fields': handler_fields(
@@ -472,10 +516,8 @@ def character_scene():
 
 def gun_scene():
     specs = []
-    for i, g in enumerate(GUNS):
-        specs.append(spec_panel(i + 1, g[0], g[1], g[2], g[3],
-                                [('DAMAGE', '伤害', g[6]), ('FIRE RATE', '射速', g[7]),
-                                 ('AMMO', '弹药', min(1.0, g[5] / 150.0), str(g[5]))], GOLD,
+    for i, (g, data) in enumerate(zip(GUNS, gun_data())):
+        specs.append(spec_panel(i + 1, g[0], g[1], g[2], g[3], gun_stats(data), GOLD,
                                 ('Every gun you own goes with you into the level.', '你拥有的所有枪械都会随你进入关卡。')))
     prices = [g[4] for g in GUNS]
     fields = handler_fields('buses', 'Gun', len(GUNS), prices)

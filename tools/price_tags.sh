@@ -3,7 +3,7 @@
 # and the coin icon (assets/ui/coin.png) with ImageMagick. A padlock, a coin and the price: the
 # tag is only shown on a locked item.
 #
-#     tools/price_tags.sh 0 1500 3000 5000 6000 8000
+#     tools/price_tags.sh 0 1500 2500 4000 6000 9000 11000 20000
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/assets/ui"

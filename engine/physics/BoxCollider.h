@@ -10,6 +10,7 @@ public:
 
     template <class V> void Reflect(V& v) {
         v.Field("isTrigger", isTrigger);
+        v.Field("grip", grip);
         v.Field("center", center);
         v.Field("size", size);
     }

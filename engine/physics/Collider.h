@@ -24,6 +24,9 @@ public:
 
     bool isTrigger = false;
     Vector3 center;
+    // How well a tyre holds on this surface: a wheel's grip limits are multiplied by it (loose
+    // dirt holds less than tarmac).
+    float grip = 1.0f;
 
     Rigidbody* attachedRigidbody() const { return body_; }
     void SetTrigger(bool on);

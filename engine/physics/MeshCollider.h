@@ -16,6 +16,7 @@ public:
 
     template <class V> void Reflect(V& v) {
         v.Field("isTrigger", isTrigger);
+        v.Field("grip", grip);
         v.Field("vertices", vertices);
         v.Field("triangles", triangles);
     }

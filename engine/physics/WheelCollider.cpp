@@ -136,8 +136,10 @@ void WheelCollider::ApplySuspension(PhysicsSystem& sys, float dt) {
     slipF_ = WheelModel::ForwardSlip(spin_, radius, vf);
     slipS_ = WheelModel::SidewaysSlip(vs, vf);
     const float plane = std::sqrt(vf * vf + vs * vs);
-    limitF_ = WheelModel::GripLimit(forwardFriction, slipF_, load_, plane);
-    limitS_ = WheelModel::GripLimit(sidewaysFriction, slipS_, load_, plane);
+    const Collider* surface = static_cast<Collider*>(ray_.proxy->owner);
+    const float grip = surface && std::isfinite(surface->grip) ? std::max(surface->grip, 0.0f) : 1.0f;
+    limitF_ = grip * WheelModel::GripLimit(forwardFriction, slipF_, load_, plane);
+    limitS_ = grip * WheelModel::GripLimit(sidewaysFriction, slipS_, load_, plane);
     spin1_ = spin_ + (std::isfinite(motorTorque) ? motorTorque : 0.0f) * dt / inertia;
     brakeSpin_ = std::max(std::isfinite(brakeTorque) ? brakeTorque : 0.0f, 0.0f) * dt / inertia;
     const float df = body->computeImpulseDenominator(hub, f_);

@@ -1,5 +1,8 @@
 #include "kits/shooter/Gun.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -99,9 +102,11 @@ bool Gun::Fire(GunRack& rack) {
 
     Transform* eyes = rack.Eyes();
     const Vector3 from = eyes->position();
-    const Vector3 dir = eyes->forward();
-    RaycastHit hit;
-    if (Physics::Raycast(from, dir, hit, range, rack.HitMask(), QueryTriggerInteraction::Ignore)) {
+    rack.lastHitName.clear();
+    for (std::int32_t p = 0; p < std::max<std::int32_t>(pellets, 1); ++p) {
+        const Vector3 dir = RayDirection(eyes);
+        RaycastHit hit;
+        if (!Physics::Raycast(from, dir, hit, range, rack.HitMask(), QueryTriggerInteraction::Ignore)) continue;
         const bool handled = ShooterHooks::bulletHit && ShooterHooks::bulletHit(hit, dir, *this);
         if (!handled) {
             PushBody(hit, dir);
@@ -109,11 +114,20 @@ bool Gun::Fire(GunRack& rack) {
         }
         rack.lastHitPoint = hit.point;
         rack.lastHitName = hit.name();
-    } else {
-        rack.lastHitName.clear();
     }
     if (bulletsLeft <= 0 && ammo > 0) Reload();
     return true;
+}
+
+Vector3 Gun::RayDirection(Transform* eyes) {
+    const Vector3 aim = eyes->forward();
+    if (spread <= 0) return aim;
+    // Uniform over the cone's disc, so the pattern is as dense at its rim as in its middle.
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float radius = std::tan(spread * Mathf::Deg2Rad) * std::sqrt(unit(rng_));
+    const float turn = unit(rng_) * 2.0f * Mathf::PI;
+    const Vector3 off = eyes->right() * (radius * std::cos(turn)) + eyes->up() * (radius * std::sin(turn));
+    return (aim + off).normalized();
 }
 
 void Gun::ApplyHit(const RaycastHit& hit, Vector3 direction) {

@@ -1,12 +1,15 @@
-// Gun: one weapon slot of the officer. Fires a ray from the rack's eyes along their forward
-// direction every `fireRate` seconds while the trigger is held, one bullet from the magazine
-// each; an empty magazine reloads from the reserve over `reloadTime`. Each hit goes to the
+// Gun: one weapon slot of the officer. Fires `pellets` rays from the rack's eyes, each turned off
+// their forward direction by up to `spread` degrees, every `fireRate` seconds while the trigger is
+// held (once per pull unless `automatic`), one bullet from the magazine per shot; an empty
+// magazine reloads from the reserve over `reloadTime`. A ray reaches `range` metres. A gun with
+// a `zoomFieldOfView` narrows the eyes' view to it while the rack zooms. Each hit goes to the
 // bullet hook, else to the kit's own rule (a fighter on the enemy layer takes `damage`). The
 // muzzle flash shows for `flashTime` after each shot; the shot sound plays from the rack's
 // audio source. `GetAnimationStr` names the model's fire, reload and ready animations.
 #pragma once
 
 #include <memory>
+#include <random>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -29,6 +32,9 @@ public:
     float reloadTime = 1.2f;
     float force = 4;              // impulse given to a hit body that falls with gravity
     bool automatic = false;       // keeps firing while held
+    std::int32_t pellets = 1;     // rays per shot, each with the full damage
+    float spread = 0;             // largest angle of a ray off the aim, degrees
+    float zoomFieldOfView = 0;    // the eyes' field of view while zoomed; 0: no zoom
     Ref<GameObject> weaponMesh;   // the model; its name picks the animations
     Ref<GameObject> muzzleFlash;  // shown for flashTime after each shot
     float flashTime = 0.06f;
@@ -49,6 +55,9 @@ public:
         v.Field("reloadTime", reloadTime);
         v.Field("force", force);
         v.Field("automatic", automatic);
+        v.Field("pellets", pellets);
+        v.Field("spread", spread);
+        v.Field("zoomFieldOfView", zoomFieldOfView);
         v.Field("weaponMesh", weaponMesh);
         v.Field("muzzleFlash", muzzleFlash);
         v.Field("flashTime", flashTime);
@@ -72,6 +81,8 @@ public:
     // Pushes a hit body that falls with gravity.
     void PushBody(const RaycastHit& hit, Vector3 direction) const;
     bool CanFire() const;
+    // The direction of one ray: the aim turned by a random angle within `spread`.
+    Vector3 RayDirection(Transform* eyes);
 
     void Start() override;
     void OnDisable() override;
@@ -83,6 +94,7 @@ private:
     float nextFire_ = 0;
     float flashLeft_ = 0;
     float reloadLeft_ = 0;
+    std::minstd_rand rng_{12345};
 };
 
 }  // namespace sc

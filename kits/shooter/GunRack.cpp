@@ -1,5 +1,6 @@
 #include "kits/shooter/GunRack.h"
 
+#include "engine/fx/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "kits/shooter/Gun.h"
@@ -39,6 +40,18 @@ void GunRack::OnDisable() {
     // A FIRE button held while the body went away must not fire when it comes back.
     firing = false;
     wasFiring_ = false;
+    zooming = false;
+    UpdateZoom();
+}
+
+void GunRack::UpdateZoom() {
+    Camera* cam = Eyes()->gameObject()->GetComponent<Camera>();
+    if (!cam) return;
+    if (baseFieldOfView_ < 0) baseFieldOfView_ = cam->fieldOfView;
+    const Gun* g = Current();
+    const bool held = zooming || (isActiveAndEnabled() && Input::GetKey("mouse 1"));
+    zoomed = held && g && g->zoomFieldOfView > 0 && !g->reloading;
+    cam->fieldOfView = zoomed ? g->zoomFieldOfView : baseFieldOfView_;
 }
 
 void GunRack::ShowOnly(int slot) {
@@ -81,6 +94,7 @@ void GunRack::Update() {
     if (g && held && (!wasFiring_ || g->automatic))
         if (g->Fire(*this)) ++shots;
     wasFiring_ = held;
+    UpdateZoom();
 }
 
 }  // namespace sc

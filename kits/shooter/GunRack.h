@@ -1,7 +1,9 @@
 // GunRack: the officer's weapon manager, on his on-foot body. `weaponOrder` is the ordered list
 // of weapon slots (slot 0 the kit's first, the pistol); only the gun in hand is shown. Fire is
 // held with the key "f" or the on-screen FIRE button (Fire(1) on press, Fire(0) on release),
-// "r" reloads, "x" takes the next owned gun and digit k takes slot k (0 the pistol). Shots leave from
+// "r" reloads, "x" takes the next owned gun and digit k takes slot k (0 the pistol). The right
+// mouse button ("mouse 1") or the on-screen ZOOM (Zoom(1) / Zoom(0)) narrows the eyes' camera to
+// the gun's zoomFieldOfView while held, for a gun that has one. Shots leave from
 // `eyes` (the camera) along its forward direction; the officer's own layers are not hit.
 #pragma once
 
@@ -22,6 +24,8 @@ public:
     Vector3 lastHitPoint;
     std::string lastHitName;  // what the last shot hit; empty for a miss
     std::int32_t shots = 0;   // bullets fired this level
+    bool zooming = false;     // held on screen
+    bool zoomed = false;      // the view is narrowed now
 
     template <class V>
     void Reflect(V& v) {
@@ -32,13 +36,17 @@ public:
         v.Field("lastHitPoint", lastHitPoint);
         v.Field("lastHitName", lastHitName);
         v.Field("shots", shots);
+        v.Field("zooming", zooming);
+        v.Field("zoomed", zoomed);
         v.Operation("Fire", &GunRack::Fire);
         v.Operation("Reload", &GunRack::Reload);
         v.Operation("NextWeapon", &GunRack::NextWeapon);
         v.Operation("SelectWeapon", &GunRack::SelectWeapon);
+        v.Operation("Zoom", &GunRack::Zoom);
     }
 
     void Fire(float held) { firing = held > 0.5f; }
+    void Zoom(float held) { zooming = held > 0.5f; }
     void Reload();
     void NextWeapon();
     // Takes the gun of this slot if the officer owns it; returns whether it is in hand now.
@@ -56,7 +64,9 @@ public:
 
 private:
     void ShowOnly(int slot);
+    void UpdateZoom();
     bool wasFiring_ = false;
+    float baseFieldOfView_ = -1;  // the eyes' own view, taken before the first zoom
 };
 
 }  // namespace sc

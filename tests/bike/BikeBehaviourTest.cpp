@@ -140,7 +140,8 @@ TEST_F(TestTrack, OffTheRampTheBikeFliesIsPulledDownAndLandsOnItsWheels) {
             airTime += 0.02f;
             longest = std::max(longest, airTime);
             // in the air the centre of mass is raised and 10000 N pull on top of gravity
-            if (body->centerOfMass() == Vector3(0, 0.2f, 0) && body->velocity().y - vy < -0.02f * 30.0f) pulled = true;
+            const float pull = 9.81f + 0.9f * 10000.0f / body->mass;
+            if (body->centerOfMass() == Vector3(0, 0.2f, 0) && body->velocity().y - vy < -0.02f * pull) pulled = true;
         } else {
             if (longest > 0.25f && Front(bike)->isGrounded() && Rear(bike)->isGrounded()) landed = true;
             airTime = 0;

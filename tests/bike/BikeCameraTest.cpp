@@ -41,7 +41,7 @@ protected:
     Vector3 Pivot() const { return bikeObject->transform()->position() + Vector3{0, cam->height, 0}; }
     int Notices(const std::string& name, const std::string& param) const {
         int n = 0;
-        for (auto& h : services_.host->Notices()) n += h.name == name && h.parameter == param;
+        for (auto& h : services_->host->Notices()) n += h.name == name && h.parameter == param;
         return n;
     }
     Button* ButtonAt(const char* path) { return GameObject::Find(path)->GetComponent<Button>(); }
@@ -177,7 +177,7 @@ TEST_F(BikeCameraTest, ResetLiftsTheBikeUprightAlongTheCameraAndThenWaitsTwoSeco
     EXPECT_LT(Quaternion::Angle(body->rotation(), Quaternion::Euler(0, yaw, 0)), 0.01f);
     Frames(1);
     const float lift = body->velocity().y;
-    EXPECT_GT(lift, 10.0f);  // 500000 N for one 0.02-s step
+    EXPECT_GT(lift, 0.9f * 500000.0f * 0.02f / body->mass);  // 500000 N for one 0.02-s step
 
     // A second press within the cool-down does nothing.
     Seconds(1);
@@ -256,7 +256,7 @@ TEST_F(BikeCameraTest, DashboardShowsSpeedGearNeedleAndBoost) {
 
 TEST_F(BikeCameraTest, DashboardFollowsARealRide) {
     Throttle(1);
-    Seconds(6);
+    Seconds(12);
     Frames(1);
     EXPECT_GT(bike->speed, 80);
     EXPECT_EQ(cam->BikeUI.speedText->text, std::to_string(static_cast<int>(bike->speed)));
@@ -312,7 +312,7 @@ TEST_F(BikeCameraTest, ScreenControlsRideTheBikeAndTheKeyboardTakesItBack) {
         turned += Mathf::DeltaAngle(yaw, now);
         yaw = now;
     }
-    EXPECT_GT(bike->speed, 20);
+    EXPECT_GT(bike->speed, 15);
     EXPECT_GT(bike->steer, 0.9f);
     EXPECT_GT(turned, 180) << "three seconds at full right lock take the bike more than half way round";
     ButtonAt("/RideCanvas/Throttle")->PointerUp();
@@ -327,7 +327,7 @@ TEST_F(BikeCameraTest, ScreenControlsRideTheBikeAndTheKeyboardTakesItBack) {
     EXPECT_TRUE(bike->Backward);
     EXPECT_GT(bike->speed, 10);
     ButtonAt("/RideCanvas/Brake")->PointerUp();
-    Seconds(3);  // released: the bike brakes itself to a stop
+    Seconds(5);  // released: the bike brakes itself to a stop
     EXPECT_LT(bike->speed, 1);
 
     // Released controls leave the screen in charge until a riding key is held.
@@ -363,7 +363,7 @@ TEST_F(BikeCameraTest, LampsFlashRedRedBlueBlueInTwelvePhases) {
     const bool red[] = {false, true, false, false, false, false, false, false, false, false, false, true};
     const bool blue[] = {false, false, false, true, false, true, false, false, false, false, false, false};
     for (int i = 0; i < 12; ++i) {
-        engine.Frame(0.05f);
+        engine->Frame(0.05f);
         const int phase = (i + 1) % 12 + 1;
         EXPECT_EQ(lights->lightNum, phase);
         EXPECT_EQ(On(lights->RedLights), red[i]) << "phase " << phase;

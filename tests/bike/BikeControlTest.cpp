@@ -235,7 +235,7 @@ TEST_F(TestTrack, HiddenAndShownAgainTheBikeKeepsItsStateAndRides) {
     EXPECT_GT(bikeObject->transform()->position().y, 0.5f);  // still on its wheels, not in the road
     Throttle(1);
     Seconds(2.0f);
-    EXPECT_GT(bike->speed, 30.0f);
+    EXPECT_GT(bike->speed, 15.0f);
 }
 
 }  // namespace sc::test

@@ -11,7 +11,13 @@ TEST_F(TestTrack, FullThrottleShiftsUpAndSettlesAtTopSpeed) {
     float zeroTo100 = -1, t = 0, top = 0;
     int highestGear = 0, lastGear = bike->currentGear;
     std::vector<int> sequence;
-    for (int i = 0; i < 50 * 25; ++i) {
+    float threeSecondsAgo = 0;
+    for (int i = 0; i < 50 * 80; ++i) {
+        // the top is reached slowly: go on until it stops rising
+        if (i % 150 == 0) {
+            if (t > 20 && bike->speed - threeSecondsAgo < 0.3f) break;
+            threeSecondsAgo = bike->speed;
+        }
         Frames(1);
         t += 0.02f;
         if (zeroTo100 < 0 && bike->speed >= 100) zeroTo100 = t;

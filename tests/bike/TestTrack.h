@@ -1,6 +1,7 @@
 #pragma once
-// The test track scene, headless, with the default police bike (TestTrackRun): the fixture of the
-// bike's behaviour tests, with the controls as the rider works them.
+// The test track scene, headless, with the default police bike (or the bike prefab a derived
+// fixture names) in a run of the game (TestTrackRun): the fixture of the bike's behaviour tests,
+// with the controls as the rider works them.
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,22 @@ namespace sc::test {
 
 class TestTrack : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(track_.ok()) << "the test track's bike is not ready"; }
+    void SetUp() override {
+        track_ = std::make_unique<TestTrackRun>(GameHarness::Options{}, BikePrefab());
+        engine = &track_->game.engine();
+        services_ = &track_->game.services();
+        bikeObject = track_->bikeObject;
+        bike = track_->bike;
+        body = track_->body;
+        ASSERT_TRUE(track_->ok()) << "the test track's bike is not ready";
+    }
+    void TearDown() override { track_.reset(); }
+    // Another bike in the police bike's place (same object name); empty keeps the track's own.
+    virtual std::string BikePrefab() const { return {}; }
 
-    void Frames(int n) { track_.Frames(n); }
-    void Seconds(float s) { track_.Seconds(s); }
+    // Frames of 1/50 s, so one physics step per frame.
+    void Frames(int n) { track_->Frames(n); }
+    void Seconds(float s) { track_->Seconds(s); }
     void Throttle(float v) { Input::SetAxis("Vertical", v); }
     void Steering(float v) { Input::SetAxis("Horizontal", v); }
     void HandBrake(bool on) { on ? Input::PressButton("Jump") : Input::ReleaseButton("Jump"); }
@@ -45,12 +58,12 @@ protected:
     }
     float Forward() const { return Vector3::Dot(body->velocity(), bikeObject->transform()->forward()); }
 
-    TestTrackRun track_;
-    Engine& engine = track_.game.engine();
-    TestServices& services_ = track_.game.services();
-    GameObject* bikeObject = track_.bikeObject;
-    BikeControl* bike = track_.bike;
-    Rigidbody* body = track_.body;
+    std::unique_ptr<TestTrackRun> track_;
+    Engine* engine = nullptr;
+    TestServices* services_ = nullptr;
+    GameObject* bikeObject = nullptr;
+    BikeControl* bike = nullptr;
+    Rigidbody* body = nullptr;
 };
 
 }  // namespace sc::test

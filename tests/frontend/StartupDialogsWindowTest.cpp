@@ -30,8 +30,9 @@ protected:
         session_ = std::make_unique<PlaySession>(*window_, *engine_, PlaySession::Hooks{});
     }
     void TearDown() override {
-        if (game_)
+        if (game_) {
             for (const auto& line : game_->log().Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+        }
         session_.reset();
         game_.reset();
         window_.reset();

@@ -135,7 +135,7 @@ TEST_F(LevelScene, StartedWithoutTheMenusTheDirectorsOwnLevelAndBikeAreUsed) {
     struct Case {
         int vehicalNo;
         const char* kept;
-    } cases[] = {{1, "/Bikes/Bike1"}, {3, "/Bikes/Bike3"}, {7, "/Bikes/Bike2"}};
+    } cases[] = {{1, "/Bikes/Bike1"}, {3, "/Bikes/Bike3"}, {7, "/Bikes/Bike3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("VehicalNo " + std::to_string(c.vehicalNo));
         PatchDirector([&](Json& f) {

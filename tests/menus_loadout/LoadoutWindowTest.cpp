@@ -114,26 +114,34 @@ TEST_F(LoadoutWindow, FromTheBikeScreenToTheLevelWithTheMouse) {
     Click(kRight);
 
     // Not enough coins: the panel covers the screen, nothing is bought.
-    ASSERT_LT(start, 3000);
+    const int price = FindObjectOfType<BikeSelectionHandler>()->prices[1];
+    ASSERT_LT(start, price);
     Click(kBuy);
     EXPECT_TRUE(Shown("/Canvas/LessCoins"));
     Shot("loadout_bike_not_enough_coins.png");
     EXPECT_EQ(DataHandler::Instance()->Data.coins, start);
 
-    // A video watched to the end pays 2500 on the spot; the buy button stays.
-    services_.host->QueueAnswer("TestADShowVideo", "callMsg", "GetCoins");
-    Click(kPanelWatch);
-    Frames(2);
-    EXPECT_FALSE(Shown("/Canvas/LessCoins"));
-    EXPECT_EQ(DataHandler::Instance()->Data.coins, start + 2500);
-    EXPECT_EQ(TextOf("/Canvas/Coins/Amount"), std::to_string(start + 2500));
-    EXPECT_TRUE(Shown("/Canvas/Buy"));
+    // A video watched to the end pays 2500 on the spot; the buy button stays. Videos until the
+    // coins reach the price.
+    int coins = start;
+    for (int videos = 0; coins < price && videos < 10; ++videos) {
+        if (!Shown("/Canvas/LessCoins")) Click(kBuy);
+        ASSERT_TRUE(Shown("/Canvas/LessCoins"));
+        services_.host->QueueAnswer("TestADShowVideo", "callMsg", "GetCoins");
+        Click(kPanelWatch);
+        Frames(2);
+        coins += 2500;
+        EXPECT_FALSE(Shown("/Canvas/LessCoins"));
+        EXPECT_EQ(DataHandler::Instance()->Data.coins, coins);
+        EXPECT_EQ(TextOf("/Canvas/Coins/Amount"), std::to_string(coins));
+        EXPECT_TRUE(Shown("/Canvas/Buy"));
+    }
 
     Click(kBuy);
     EXPECT_TRUE(Shown("/Canvas/Purchased"));
     EXPECT_TRUE(Shown("/Canvas/Select"));
     Shot("loadout_bike_purchased.png");
-    EXPECT_EQ(DataHandler::Instance()->Data.coins, start + 2500 - 3000);
+    EXPECT_EQ(DataHandler::Instance()->Data.coins, coins - price);
     Click(kPanelOk);
     EXPECT_FALSE(Shown("/Canvas/Purchased"));
 

@@ -45,7 +45,7 @@ struct Screen {
 };
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.scene; }
 
-const Screen kBike{"BikeSelection", "/Models/Bike", 3, true, "CharacterSelection", "LevelSelect"};
+const Screen kBike{"BikeSelection", "/Models/Bike", 4, true, "CharacterSelection", "LevelSelect"};
 const Screen kCharacter{"CharacterSelection", "/Models/Officer", 3, true, "GunSelection", "BikeSelection"};
 const Screen kGun{"GunSelection", "/Models/Gun", 5, false, "GamePlay", "CharacterSelection"};
 
@@ -298,21 +298,21 @@ INSTANTIATE_TEST_SUITE_P(Screens, EachScreen, ::testing::Values(kBike, kCharacte
 
 TEST_F(Loadout, SelectHandsTheBikeAndCharacterNumbersToTheLevel) {
     GameData g = Record(0);
-    g.Bikes[2].isUnlock = true;
+    g.Bikes[3].isUnlock = true;
     g.character[1].isUnlock = true;
     Seed(g);
     Open("BikeSelection");
-    Click("/Canvas/Left");  // bike 3
-    ASSERT_EQ(BikeSelectionHandler::vehcileNumber, 3);
+    Click("/Canvas/Left");  // bike 4, the last
+    ASSERT_EQ(BikeSelectionHandler::vehcileNumber, 4);
     services_.host->ClearNotices();
     Click("/Canvas/Select");
     EXPECT_EQ(Count("ADShowNative", "105"), 1);
-    EXPECT_EQ(GameManager::Instance()->CurrentBike, 3);
+    EXPECT_EQ(GameManager::Instance()->CurrentBike, 4);
     ASSERT_TRUE(LevelManager::ChosenBikeNumber);
-    EXPECT_EQ(LevelManager::ChosenBikeNumber(), 3) << "the level director reads the bike screen's number";
+    EXPECT_EQ(LevelManager::ChosenBikeNumber(), 4) << "the level director reads the bike screen's number";
     engine_->RunFrames(1);
     ASSERT_EQ(Scene(), "CharacterSelection");
-    EXPECT_EQ(BikeSelectionHandler::vehcileNumber, 3) << "the number outlives its screen";
+    EXPECT_EQ(BikeSelectionHandler::vehcileNumber, 4) << "the number outlives its screen";
     engine_->RunFrames(1);
 
     Click("/Canvas/Right");
@@ -332,7 +332,7 @@ TEST_F(Loadout, SelectHandsTheBikeAndCharacterNumbersToTheLevel) {
     ASSERT_EQ(Scene(), "BikeSelection");
     EXPECT_EQ(BikeSelectionHandler::vehcileNumber, 1);
     EXPECT_EQ(ShownModel(kBike), 1);
-    EXPECT_EQ(GameManager::Instance()->CurrentBike, 3) << "the session keeps the choice until the next select";
+    EXPECT_EQ(GameManager::Instance()->CurrentBike, 4) << "the session keeps the choice until the next select";
 }
 
 TEST_F(Loadout, TheGunScreenStartsTheLevelWithoutRecordingAGun) {

@@ -3,9 +3,13 @@
 // boot shared by the bike's tests, the riding-controls tests and the physics and rider benchmarks.
 // Frames are 1/50 s, so one physics step a frame.
 
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bike/BikeControl.h"
 #include "tests/support/GameHarness.h"
@@ -15,7 +19,23 @@ namespace sc::test {
 struct TestTrackRun {
     static constexpr float kStep = 0.02f;
 
-    explicit TestTrackRun(GameHarness::Options options = {}) : game(options) {
+    // bikePrefab: another bike in the police bike's place (same object name); empty keeps the
+    // track's own.
+    explicit TestTrackRun(GameHarness::Options options = {}, const std::string& bikePrefab = {}) : game(options) {
+        if (!bikePrefab.empty()) {
+            game.engine().SetSceneSource([bikePrefab](const std::string& name, int index, std::vector<std::string>& errors) {
+                const std::string file = SceneLoader::ResolveContentPath("scenes/" + name + ".scene.json");
+                std::ifstream in(file);
+                Json doc = Json::parse(in, nullptr, false);
+                if (doc.is_discarded()) {
+                    errors.push_back(file + ": cannot be read");
+                    return std::unique_ptr<Scene>();
+                }
+                for (Json& o : doc["objects"])
+                    if (o.value("name", "") == "PoliceBike") o["prefab"] = bikePrefab;
+                return SceneLoader::LoadJson(doc, file, name, index, errors);
+            });
+        }
         if (!game.Load("TestTrack")) return;
         bikeObject = GameObject::Find("/PoliceBike");
         bike = bikeObject ? bikeObject->GetComponent<BikeControl>() : nullptr;

@@ -177,6 +177,76 @@ Samples MakeReload() {
     return out;
 }
 
+Samples MakeSmg() {
+    // Small and snappy, short tail: it fires ten a second.
+    Samples out = Shot(60, 0.75, 1.4, 0.2);
+    AddAt(out, Frames(0.04), MechClick(61, 3600.0, 0.3), 0.1);
+    FadeEdges(out, 0.001, 0.04);
+    Normalize(out, 0.85);
+    return out;
+}
+
+Samples MakeAssaultRifle() {
+    Samples out = Shot(70, 1.25, 1.9, 0.5);
+    AddAt(out, Frames(0.07), MechClick(71, 2800.0, 0.5), 0.14);
+    FadeEdges(out, 0.001, 0.06);
+    Normalize(out, 0.92);
+    return out;
+}
+
+Samples MakeMarksmanRifle() {
+    // A hard supersonic crack, a big body and a long echo down the street.
+    Samples out = Shot(80, 1.6, 2.6, 1.2);
+    Samples echo = Shot(81, 1.3, 0.6, 0.6);
+    AddAt(out, Frames(0.32), echo, 0.25);
+    FadeEdges(out, 0.001, 0.1);
+    Normalize(out, 0.95);
+    return out;
+}
+
+Samples MakeReloadShotgun() {
+    Samples out(Frames(1.4), 0.0);
+    for (int k = 0; k < 3; ++k) AddAt(out, Frames(0.1 + 0.3 * k), MechClick(90 + k, 1700.0, 1.3), 0.8);  // shells in
+    AddAt(out, Frames(1.05), MechClick(94, 1200.0, 1.8), 1.0);  // pump back
+    AddAt(out, Frames(1.2), MechClick(95, 1500.0, 1.6), 1.0);   // and forward
+    FadeEdges(out, 0.001, 0.05);
+    Normalize(out, 0.8);
+    return out;
+}
+
+Samples MakeReloadSmg() {
+    Samples out(Frames(0.8), 0.0);
+    AddAt(out, Frames(0.03), MechClick(100, 2800.0, 0.7), 0.8);  // magazine out
+    AddAt(out, Frames(0.38), MechClick(101, 2400.0, 1.0), 1.0);  // magazine in
+    AddAt(out, Frames(0.6), MechClick(102, 3300.0, 0.6), 0.8);   // bolt
+    FadeEdges(out, 0.001, 0.05);
+    Normalize(out, 0.8);
+    return out;
+}
+
+Samples MakeReloadRifle() {
+    Samples out(Frames(1.3), 0.0);
+    AddAt(out, Frames(0.05), MechClick(110, 2100.0, 1.1), 0.8);  // magazine out
+    AddAt(out, Frames(0.62), MechClick(111, 1800.0, 1.5), 1.0);  // magazine in
+    AddAt(out, Frames(0.98), MechClick(112, 2600.0, 1.0), 0.9);  // charging handle back
+    AddAt(out, Frames(1.08), MechClick(113, 2300.0, 1.4), 1.0);  // and home
+    FadeEdges(out, 0.001, 0.05);
+    Normalize(out, 0.8);
+    return out;
+}
+
+Samples MakeReloadMarksman() {
+    Samples out(Frames(1.8), 0.0);
+    AddAt(out, Frames(0.05), MechClick(120, 1500.0, 1.6), 0.9);  // bolt up and back
+    AddAt(out, Frames(0.2), MechClick(121, 1900.0, 1.2), 0.8);
+    AddAt(out, Frames(0.8), MechClick(122, 1700.0, 1.5), 1.0);   // magazine in
+    AddAt(out, Frames(1.4), MechClick(123, 2000.0, 1.3), 0.9);   // bolt forward
+    AddAt(out, Frames(1.52), MechClick(124, 1400.0, 1.8), 1.0);  // and down
+    FadeEdges(out, 0.001, 0.05);
+    Normalize(out, 0.8);
+    return out;
+}
+
 Samples MakeExplosion() {
     const double seconds = 2.8;
     Samples out(Frames(seconds), 0.0);

@@ -160,6 +160,57 @@ Samples MakeEngineHigh() {
                    2.6});
 }
 
+// The other three bikes' engines, each with its own character: pitch follows the revs on the low
+// and high layers as it does for the Patrol's twin.
+Samples MakeInterceptorIdle() {
+    // A V4 at idle: 50 Hz, big-bang firing, deep and heavy.
+    return Engine({111, 441, 50, {0.0, 0.18, 0.5, 0.68}, {1.0, 0.8, 0.9, 0.75},
+                   {{80.0, 0.014, 1.0}, {210.0, 0.007, 0.7}, {520.0, 0.003, 0.3}}, 0.12, 0.08, 0.25, 1400.0, 1.8});
+}
+
+Samples MakeInterceptorLow() {
+    return Engine({112, 294, 75, {0.0, 0.18, 0.5, 0.68}, {1.0, 0.85, 0.95, 0.8},
+                   {{120.0, 0.009, 1.0}, {330.0, 0.005, 0.8}, {820.0, 0.002, 0.4}}, 0.06, 0.15, 0.35, 2600.0, 2.4});
+}
+
+Samples MakeInterceptorHigh() {
+    return Engine({113, 175, 126, {0.0, 0.18, 0.5, 0.68}, {1.0, 0.9, 1.0, 0.85},
+                   {{190.0, 0.005, 1.0}, {560.0, 0.003, 0.9}, {1300.0, 0.0015, 0.5}}, 0.04, 0.22, 0.55, 4800.0, 3.0});
+}
+
+Samples MakeEnduroIdle() {
+    // A single-cylinder thumper: 35 Hz, one hard pulse a cycle, loose and uneven.
+    return Engine({121, 630, 35, {0.0}, {1.0}, {{110.0, 0.010, 1.0}, {300.0, 0.005, 0.5}, {750.0, 0.002, 0.3}},
+                   0.25, 0.02, 0.4, 1500.0, 1.5});
+}
+
+Samples MakeEnduroLow() {
+    return Engine({122, 441, 50, {0.0}, {1.0}, {{150.0, 0.007, 1.0}, {420.0, 0.004, 0.6}, {1000.0, 0.002, 0.4}},
+                   0.15, 0.05, 0.5, 2800.0, 2.2});
+}
+
+Samples MakeEnduroHigh() {
+    return Engine({123, 294, 75, {0.0}, {1.0}, {{230.0, 0.004, 1.0}, {700.0, 0.0025, 0.8}, {1700.0, 0.0012, 0.5}},
+                   0.1, 0.08, 0.75, 5000.0, 2.8});
+}
+
+Samples MakeSuperbikeIdle() {
+    // An inline four: 63 Hz, four even pulses a cycle, smooth and busy.
+    return Engine({131, 350, 63, {0.0, 0.25, 0.5, 0.75}, {1.0, 0.9, 0.95, 0.9},
+                   {{160.0, 0.008, 1.0}, {420.0, 0.004, 0.6}, {1000.0, 0.002, 0.3}}, 0.05, 0.1, 0.2, 2200.0, 1.6});
+}
+
+Samples MakeSuperbikeLow() {
+    return Engine({132, 210, 105, {0.0, 0.25, 0.5, 0.75}, {1.0, 0.95, 1.0, 0.95},
+                   {{240.0, 0.005, 1.0}, {650.0, 0.003, 0.7}, {1500.0, 0.0015, 0.4}}, 0.03, 0.2, 0.3, 4200.0, 2.2});
+}
+
+Samples MakeSuperbikeHigh() {
+    // The scream near the shift point.
+    return Engine({133, 126, 175, {0.0, 0.25, 0.5, 0.75}, {1.0, 1.0, 1.0, 1.0},
+                   {{380.0, 0.003, 1.0}, {1000.0, 0.002, 0.9}, {2400.0, 0.001, 0.5}}, 0.02, 0.3, 0.45, 7000.0, 2.8});
+}
+
 Samples MakeBoost() {
     const std::size_t n = Frames(2.0);
     Samples roar = LoopNoise(110, n);
