@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,8 @@ namespace sc {
 int RunSim(const std::vector<std::string>& args, const std::optional<std::string>& dataDir);
 // sirencity play: the window when the front end is built, else a headless demo.
 int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std::string>& dataDir);
+// sirencity autoplay: the autopilot plays levels headless; exit 0 when every one was won.
+int RunAutoplay(const std::vector<std::string>& args, const std::optional<std::string>& dataDir);
+void PrintAutoplayUsage(std::ostream& o);
 
 }  // namespace sc

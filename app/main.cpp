@@ -2,6 +2,7 @@
 //
 //   sirencity [play] [--window WxH] [--fullscreen] [--dev]   the game (the default)
 //   sirencity sim SCRIPT...                          run scenario scripts headless
+//   sirencity autoplay [--level C-N | --all]         the autopilot plays levels headless
 //   sirencity save show|write [--file F]             read or write the saved game as JSON
 //   sirencity content check FILE...                  check scene and prefab files
 //
@@ -20,9 +21,10 @@
 namespace {
 
 void Usage(std::ostream& o) {
-    o << "usage: sirencity [--data-dir DIR] [play|sim|save|content] ...\n"
+    o << "usage: sirencity [--data-dir DIR] [play|sim|autoplay|save|content] ...\n"
          "  play [--window WxH] [--fullscreen] [--dev]   start the game (default)\n"
          "  sim SCRIPT...                                run scenario scripts headless\n"
+         "  autoplay [--level C-N | --all]               the autopilot plays levels headless\n"
          "  save show|write [--file F]                   print / replace the saved game as JSON\n"
          "  content check FILE...                        check scene and prefab files\n"
          "Each command answers --help with its own words.\n";
@@ -47,6 +49,8 @@ bool CommandUsage(const std::string& cmd, std::ostream& o) {
              "  --screenshot F    write the last frame to the PNG file F\n"
              "  Without a display it refuses with a message and status 1; sim, save and\n"
              "  content check run anywhere. Ctrl-C ends it as closing the window does.\n";
+    } else if (cmd == "autoplay") {
+        sc::PrintAutoplayUsage(o);
     } else if (cmd == "sim") {
         o << "usage: sirencity [--data-dir DIR] sim SCRIPT...\n"
              "  Runs scenario scripts against headless scenes (docs/scenarios.md) and prints\n"
@@ -105,6 +109,7 @@ int main(int argc, char** argv) {
         return sc::RunContentCheck(std::vector<std::string>(rest.begin() + 1, rest.end()), std::cout, std::cerr);
     }
     if (cmd == "sim") return sc::RunSim(rest, dataDir);
+    if (cmd == "autoplay") return sc::RunAutoplay(rest, dataDir);
     if (cmd == "play") return sc::RunPlayCommand(rest, dataDir);
     std::cerr << "unknown command \"" << cmd << "\"\n";
     Usage(std::cerr);

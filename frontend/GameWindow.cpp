@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -44,11 +45,16 @@ GameWindow::GameWindow(const Options& o) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver && !(asked && *asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        const std::string name = driver;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("no display: no X11 or Wayland display was found (DISPLAY and WAYLAND_DISPLAY are "
-                                 "unset), only SDL's " + name + " driver, which shows nothing; set "
-                                 "SDL_VIDEODRIVER=offscreen to run unseen anyway");
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (!(x11 && *x11) && !(wayland && *wayland)) {
+            const std::string name = driver;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw std::runtime_error("no display: DISPLAY and WAYLAND_DISPLAY are unset and SDL's only driver here is " +
+                                     name + ", which shows nothing; set SDL_VIDEODRIVER=offscreen to run unseen anyway");
+        }
+        std::fprintf(stderr, "sirencity: the display %s could not be opened; the game runs unseen\n",
+                     x11 && *x11 ? x11 : wayland);
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;

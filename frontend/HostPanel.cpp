@@ -52,10 +52,12 @@ void HostPanel::Update(float dt) {
 void HostPanel::Draw(UiPainter& p, const CanvasLayout& layout, std::vector<PointerTracker::Area>& areas) {
     const float s = layout.Scale();
     if (!host_.Alerts().empty()) {
-        UiBox box = Centered(layout, 0, 300, 900, 70);
-        p.Image(box, {{0.05f, 0.05f, 0.08f, 0.85f}, 0, UiPainter::FillMethod::None, 0, 1, true, 12 * s});
-        p.Text(box, host_.Alerts().front().text,
-               {28 * s, {1, 1, 1, 1}, UiPainter::HAlign::Center, UiPainter::VAlign::Middle});
+        // Top middle, clear of the corners where screens keep BACK, the coins and the pause button.
+        UiBox box = Centered(layout, 0, 298, 600, 84);
+        p.Image(box, {{0.05f, 0.05f, 0.08f, 0.88f}, 0, UiPainter::FillMethod::None, 0, 1, true, 12 * s});
+        UiBox inside = Centered(layout, 0, 298, 570, 80);
+        p.Text(inside, host_.Alerts().front().text,
+               {24 * s, {1, 1, 1, 1}, UiPainter::HAlign::Center, UiPainter::VAlign::Middle, true});
         areas.push_back({box, kAlert, true});
     }
     const auto& offer = host_.PendingOffer();

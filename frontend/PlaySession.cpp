@@ -150,12 +150,14 @@ void PlaySession::HandleEvent(const SDL_Event& e) {
             // Finger ids are small per-device numbers; keep them clear of the mouse's -1.
             int64_t id = 1 + (static_cast<int64_t>(e.tfinger.touchId & 0xffff) << 32) +
                          static_cast<int64_t>(e.tfinger.fingerId & 0xffffffff);
-            if (e.type == SDL_FINGERDOWN)
+            if (e.type == SDL_FINGERDOWN) {
+                Input::SetTouchSeen(true);  // from now on the on-screen controls show
                 PointerDown(id, x, y);
-            else if (e.type == SDL_FINGERUP)
+            } else if (e.type == SDL_FINGERUP) {
                 pointers_->Up(id, x, y);
-            else
+            } else {
                 pointers_->Move(id, x, y);
+            }
             break;
         }
         default:

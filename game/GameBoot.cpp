@@ -11,6 +11,7 @@
 #include "engine/platform/ActiveServices.h"
 #include "engine/platform/PlatformLog.h"
 #include "engine/ui/UiTypes.h"
+#include "game/autopilot/AutopilotTypes.h"
 #include "game/bike/BikeTypes.h"
 #include "game/combat/CombatTypes.h"
 #include "game/host/HostTypes.h"
@@ -52,6 +53,7 @@ void GameBoot::RegisterAllTypes() {
     RegisterLevelTypes();
     RegisterCombatTypes();
     RegisterMenusTypes();
+    RegisterAutopilotTypes();
 }
 
 void GameBoot::InstallHooks() {

@@ -15,6 +15,11 @@ import copy
 import json
 import os
 
+import sys
+
+sys.dont_write_bytecode = True  # no cache beside the tools
+from loadout_scenes import CHARACTERS  # noqa: E402  the officers' colours
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PREFABS = os.path.join(ROOT, 'content', 'prefabs')
 BASE = 'police_bike.prefab.json'
@@ -182,6 +187,36 @@ def shape(root, bike):
         node['children'] += copy.deepcopy(parts)
 
 
+# The rider's meshes and what each one wears; the officers' colours are the character screen's.
+RIDER_PARTS = [
+    ('Torso/Jacket', 'jacket'), ('Torso/Vest', 'vest'), ('Head/Helmet', 'helmet'), ('Head/Stripe', 'stripe'),
+    ('UpperArmL/Sleeve', 'jacket'), ('UpperArmR/Sleeve', 'jacket'), ('LowerArmL/Sleeve', 'jacket'),
+    ('LowerArmR/Sleeve', 'jacket'), ('LowerArmL/HandL/Glove', 'gloves'), ('LowerArmR/HandR/Glove', 'gloves'),
+    ('Pelvis/Hips', 'trousers'), ('UpperLegL/Trousers', 'trousers'), ('UpperLegR/Trousers', 'trousers'),
+    ('LowerLegL/Boot', 'boots'), ('LowerLegR/Boot', 'boots'),
+]
+BUILDS = [1.0, 0.94, 1.18]  # patrol, traffic, SWAT
+
+
+def outfits():
+    out = []
+    for c, build in zip(CHARACTERS, BUILDS):
+        look = c[7]
+        out.append({'jacket': look['jacket'], 'trousers': look['legs'], 'vest': look['vest'],
+                    'helmet': look['helmet'], 'stripe': look['stripe'], 'gloves': '#141414ff',
+                    'boots': look['boots'], 'build': build})
+    return out
+
+
+def dress(root):
+    rider = child(root, 'MainBody/Rider')
+    look = {'type': 'OfficerLook', 'fields': {
+        'parts': [{'renderer': {'ref': './MainBody/Rider/' + path, 'component': 'MeshRenderer'}, 'role': role}
+                  for path, role in RIDER_PARTS],
+        'outfits': outfits()}}
+    rider['components'] = [c for c in rider['components'] if c['type'] != 'OfficerLook'] + [look]
+
+
 def write(path, doc):
     with open(path, 'w', encoding='utf-8') as f:
         json.dump(doc, f, ensure_ascii=False, indent=2)
@@ -193,6 +228,7 @@ def main():
     base_path = os.path.join(PREFABS, BASE)
     base = json.load(open(base_path))
     tune(base['root'], 'Patrol')
+    dress(base['root'])
     write(base_path, base)
     for bike, b in BIKES.items():
         if b['file'] == BASE:

@@ -52,7 +52,7 @@ def bike_stats(key):
     return [('TOP SPEED', '极速', bar(f['top'], 100, 210), '%d' % f['top']),
             ('0-100', '加速', bar(20 - f['zeroTo100'], 0, 10), '%.1fs' % f['zeroTo100']),
             ('BRAKES', '刹车', bar(60 - f['brake100'], 0, 30), '%dm' % f['brake100']),
-            ('DIRT GRIP', '泥地', bar(50 - f['dirtBrake60'], 0, 25), '%dm' % f['dirtBrake60']),
+            ('DIRT STOP', '泥地刹车', bar(50 - f['dirtBrake60'], 0, 25), '%dm' % f['dirtBrake60']),
             ('BOOST', '氮气', bar(f['boostGain'], 0, 30), '+%d' % f['boostGain'])]
 
 CHARACTERS = [
@@ -73,8 +73,8 @@ GUNS = [
     ('SMG', '冲锋枪', 'Fast automatic fire, wide spread', '全自动速射，散布大', 1500, 90),
     ('SHOTGUN', '霰弹枪', 'Eight pellets a shot, short range', '每发八颗弹丸，射程短', 2500, 60),
     ('ASSAULT RIFLE', '突击步枪', 'Automatic, accurate at medium range', '全自动，中距离精准', 4000, 150),
-    ('MARKSMAN RIFLE', '精确射手步枪', 'Single shots, heavy hits, long range; zoom with the right mouse button or ZOOM',
-     '单发，伤害高，射程远；鼠标右键或“瞄准”按钮放大', 6000, 30),
+    ('MARKSMAN RIFLE', '精确射手步枪', 'Single heavy shots, long range, ZOOM / right mouse', '单发重击，射程远，可放大瞄准',
+     6000, 30),
 ]
 
 
@@ -484,8 +484,7 @@ CAMERA_ROT = (8, 0, 0)
 
 
 def bike_scene():
-    specs = [spec_panel(i + 1, b[0], b[1], b[2], b[3], bike_stats(b[5]), POLICE_BLUE,
-                        ('Measured on the test track', '在测试跑道上实测')) for i, b in enumerate(BIKES)]
+    specs = [spec_panel(i + 1, b[0], b[1], b[2], b[3], bike_stats(b[5]), POLICE_BLUE) for i, b in enumerate(BIKES)]
     prices = [b[4] for b in BIKES]
     return {'scene': 'BikeSelection', 'objects': services() + showroom(CAMERA_POS, CAMERA_ROT, POLICE_BLUE) + [
         {'name': 'Screen', 'components': [{'type': 'BikeSelectionHandler', 'fields': handler_fields(

@@ -15,6 +15,7 @@ struct InputState {
     std::set<std::string, std::less<>> bHeld, bDown, bUp;       // buttons
     // Presses that arrive between frames count for the next frame.
     std::set<std::string, std::less<>> pendingDown, pendingUp, pendingBDown, pendingBUp;
+    bool touchSeen = false;
 };
 // What is held belongs to the running engine: a new engine starts with nothing pressed.
 InputState& S() { return Engine::Current().Service<InputState>(); }
@@ -89,6 +90,9 @@ void Input::EndFrame() {
     S().bDown.clear();
     S().bUp.clear();
 }
+
+bool Input::TouchSeen() { return S().touchSeen; }
+void Input::SetTouchSeen(bool seen) { S().touchSeen = seen; }
 
 void Input::Attach(Engine& e) {
     e.AddSubsystem(&e.Service<InputSubsystem>());

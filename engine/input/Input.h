@@ -34,6 +34,10 @@ public:
     static void PressButton(std::string_view name);
     static void ReleaseButton(std::string_view name);
     static void ReleaseAll();
+    // True once a finger has touched the screen in this run (the front end reports it): the
+    // on-screen controls show from then on. Not cleared by ReleaseAll.
+    static bool TouchSeen();
+    static void SetTouchSeen(bool seen);
 
     // Makes the engine call the per-frame bookkeeping.
     static void Attach(Engine& e);

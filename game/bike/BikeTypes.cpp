@@ -3,6 +3,7 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/bike/BikeAnimation.h"
+#include "game/bike/OfficerLook.h"
 #include "game/bike/BikeCamera.h"
 #include "game/bike/BikeControl.h"
 #include "game/bike/BikeSwitch.h"
@@ -24,6 +25,7 @@ void RegisterBikeTypes() {
     r.Register<PoliceLights>("PoliceLights");
     r.Register<RidingInputSwitch>("RidingInputSwitch");
     r.Register<BikeAnimation>("BikeAnimation");
+    r.Register<OfficerLook>("OfficerLook");
 }
 
 }  // namespace sc

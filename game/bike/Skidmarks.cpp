@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/fx/MeshRenderer.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/bike/WheelSkidmarks.h"
@@ -55,10 +56,16 @@ int Skidmarks::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, int las
     return numMarks++;
 }
 
+void Skidmarks::GiveEmitters() {
+    for (WheelCollider* w : FindObjectsOfType<WheelCollider>())
+        if (!w->gameObject()->GetComponent<WheelSkidmarks>()) w->gameObject()->AddComponent<WheelSkidmarks>();
+}
+
 void Skidmarks::LateUpdate() {
-    if (!skidmake) {
-        for (WheelCollider* w : FindObjectsOfType<WheelCollider>())
-            if (!w->gameObject()->GetComponent<WheelSkidmarks>()) w->gameObject()->AddComponent<WheelSkidmarks>();
+    sinceScan_ += Time::unscaledDeltaTime();
+    if (!skidmake || sinceScan_ >= kWheelScanPeriod) {
+        sinceScan_ = 0;
+        GiveEmitters();
     }
     skidmake = true;
     if (!updated) return;

@@ -1,6 +1,8 @@
 #pragma once
 // The scene's one skid-mark builder: a ring of sections and a single world-space mesh rebuilt in the
-// frames after marks were added. It gives every physics wheel in the scene an emitter at its first frame.
+// frames after marks were added. It gives every physics wheel in the scene an emitter: at its first
+// frame, and then every kWheelScanPeriod seconds to the wheels that came since (a bike shown after a
+// cut scene, a vehicle switched on with its level).
 
 #include <memory>
 #include <vector>
@@ -13,6 +15,8 @@ namespace sc {
 
 class Skidmarks : public Component {
 public:
+    static constexpr float kWheelScanPeriod = 0.25f;  // unscaled seconds between looks for new wheels
+
     int maxMarks = 1024;
     float markWidth = 0.275f;
     float groundOffset = 0.02f;
@@ -41,7 +45,9 @@ public:
     void LateUpdate() override;
 
 private:
+    void GiveEmitters();
     std::shared_ptr<Mesh> mesh_;
+    float sinceScan_ = 0;
 };
 
 }  // namespace sc

@@ -6,6 +6,7 @@
 #include "game/level/GameTutorial.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelsScript.h"
+#include "game/level/TouchControls.h"
 
 namespace sc {
 
@@ -16,6 +17,7 @@ void RegisterLevelTypes() {
     r.Register<LevelsScript>("LevelsScript");
     r.Register<GameTutorial>("GameTutorial");
     r.Register<FallGuard>("FallGuard");
+    r.Register<TouchControls>("TouchControls");
 }
 
 }  // namespace sc

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/menus/ConsentHandler.h"
 #include "game/menus/StartupSupport.h"
 #include "game/services/AdShow.h"
 
@@ -31,8 +32,11 @@ void AssetsLoadingScript::barset() {
     if (!FillBar && fillWithoutBar_ == 0)
         Log::Error("AssetsLoadingScript: no FillBar image to fill on " + gameObject()->name);
     float& fill = FillBar ? FillBar->fillAmount : fillWithoutBar_;
-    fill += kStep;
+    if (fill < 1) fill += kStep;
     if (fill < 1) return;
+    // The consent question waits for its answer: the full bar holds until then.
+    for (ConsentHandler* c : FindObjectsOfType<ConsentHandler>())
+        if (c->Waiting()) return;
     mainMenuRequested_ = true;
     CancelInvoke("barset");
     Engine::Current().LoadScene(kNextScene);

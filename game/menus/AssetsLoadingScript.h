@@ -1,7 +1,7 @@
 #pragma once
 // AssetsLoadingScript: the loading screen. It tells the host the screen is up, reads the saved
 // record, waits a second, tells the host the wait is over and fills the bar in small steps; a full
-// bar opens the main menu.
+// bar opens the main menu once the consent dialog of the screen, if it is up, has been answered.
 
 #include <string>
 

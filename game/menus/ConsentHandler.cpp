@@ -38,6 +38,11 @@ void ConsentHandler::Yes() {
 
 void ConsentHandler::No() { ShowDialog(false); }
 
+bool ConsentHandler::Waiting() const {
+    const GameObject* g = dilog.Get();
+    return g && g->activeInHierarchy();
+}
+
 void ConsentHandler::ShowDialog(bool on) {
     if (GameObject* g = dilog.Get()) g->SetActive(on);
 }

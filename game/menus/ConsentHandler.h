@@ -1,7 +1,8 @@
 #pragma once
 // ConsentHandler: asks the player to accept the privacy policy and the terms until they do. The
 // two documents open in the system's browser; an acceptance is kept in the saved game, a refusal
-// only closes the dialog until its scene starts again.
+// only closes the dialog until its scene starts again. While the dialog waits for an answer the
+// loading screen does not move on (Waiting), so the question is never taken away unanswered.
 
 #include <string>
 
@@ -39,6 +40,8 @@ public:
     void Yes();
     // Refused for now: nothing is saved.
     void No();
+    // True while the dialog is up, waiting for Yes or No.
+    bool Waiting() const;
 
 private:
     void ShowDialog(bool on);

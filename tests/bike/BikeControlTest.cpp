@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/WheelCollider.h"
+#include "game/bike/OfficerLook.h"
 #include "tests/bike/TestTrack.h"
 
 namespace sc::test {
@@ -236,6 +237,29 @@ TEST_F(TestTrack, HiddenAndShownAgainTheBikeKeepsItsStateAndRides) {
     Throttle(1);
     Seconds(2.0f);
     EXPECT_GT(bike->speed, 15.0f);
+}
+
+TEST_F(TestTrack, EachOfficerRidesInHisOwnOutfitAndBuild) {
+    OfficerLook* look = FindObjectOfType<OfficerLook>();
+    ASSERT_TRUE(look);
+    ASSERT_EQ(look->outfits.size(), 3u) << "one outfit per officer of the character screen";
+    ASSERT_FALSE(look->parts.empty());
+    MeshRenderer* jacket = look->parts[0].renderer.Get();
+    ASSERT_TRUE(jacket);
+    ASSERT_EQ(look->parts[0].role, "jacket");
+    const Vector3 rest = jacket->transform()->localScale();  // officer 1 is of the content's build
+    std::vector<Color> jackets;
+    for (int n = 1; n <= 3; ++n) {
+        look->Dress(n);
+        EXPECT_EQ(jacket->color, look->outfits[static_cast<size_t>(n - 1)].jacket) << n;
+        EXPECT_NEAR(jacket->transform()->localScale().x, rest.x * look->outfits[static_cast<size_t>(n - 1)].build, 1e-5f);
+        EXPECT_EQ(jacket->transform()->localScale().y, rest.y) << "the build widens, it does not stretch";
+        jackets.push_back(jacket->color);
+    }
+    EXPECT_NE(jackets[0], jackets[2]);
+    look->Dress(9);  // no such officer: the last look stays
+    EXPECT_EQ(look->shown, 3);
+    EXPECT_EQ(jacket->color, jackets[2]);
 }
 
 }  // namespace sc::test

@@ -291,7 +291,7 @@ TEST(BikeFigures, EveryBikeMeetsTheRidingTargetsAndIsWhatItIsSoldAs) {
                      {"dirt0to60", std::round(double(f.dirt0to60) * 10) / 10},
                      {"dirtBrake60", std::round(f.dirtBrake60)},
                      {"boostGain", std::round(f.boostGain)}};
-    if (std::getenv("BIKE_FIGURES_WRITE")) {
+    if (const char* w = std::getenv("BIKE_FIGURES_WRITE"); w && *w) {
         std::ofstream out(SceneLoader::ResolveContentPath("bikes/figures.json"));
         out << now.dump(1) << "\n";
         return;

@@ -102,7 +102,7 @@ TEST(Skidmarks, RingDropsItsOldestSegmentsAfter1024) {
     for (const Vector3& v : b.marks->mesh()->vertices) EXPECT_GE(v.z, 100.0f);
 }
 
-TEST(Skidmarks, EmittersGoOnWheelsPresentAtTheFirstFrameOnly) {
+TEST(Skidmarks, EveryWheelGetsAnEmitterAlsoOneThatComesLater) {
     Builder b;
     GameObject* car = GameObject::Create("Car");
     car->AddComponent<BoxCollider>();
@@ -117,11 +117,20 @@ TEST(Skidmarks, EmittersGoOnWheelsPresentAtTheFirstFrameOnly) {
     EXPECT_EQ(e->skidCaller.Get(), car);
     EXPECT_EQ(e->wheel_col.Get(), w1->GetComponent<WheelCollider>());
     EXPECT_EQ(e->skidmarks.Get(), b.marks);
+    // A bike shown after a cut scene: its wheels were not there (not active) at the first frame.
+    GameObject* late = GameObject::Create("LateBike");
+    late->AddComponent<Rigidbody>()->SetUseGravity(false);
     GameObject* w2 = GameObject::Create("W2");
-    w2->transform()->SetParent(car->transform(), false);
+    w2->transform()->SetParent(late->transform(), false);
     w2->AddComponent<WheelCollider>();
+    late->SetActive(false);
     b.engine.Frame(0.02f);
-    EXPECT_FALSE(w2->GetComponent<WheelSkidmarks>());
+    late->SetActive(true);
+    for (int i = 0; i < 15; ++i) b.engine.Frame(0.02f);  // a little more than one look for new wheels
+    WheelSkidmarks* e2 = w2->GetComponent<WheelSkidmarks>();
+    ASSERT_TRUE(e2);
+    EXPECT_EQ(e2->skidCaller.Get(), late);
+    EXPECT_EQ(w1->GetComponents<WheelSkidmarks>().size(), 1u) << "one emitter per wheel";
 }
 
 TEST(Skidmarks, EmitterWithoutBuilderSaysSo) {

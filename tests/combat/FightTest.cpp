@@ -252,6 +252,7 @@ TEST_F(Fight, TheNumberKeysTakeTheGunOfTheGunScreensNumber) {
 }
 
 TEST_F(Fight, TheOnScreenFireButtonFiresAndTheHealthShows) {
+    Input::SetTouchSeen(true);  // a finger on the screen: the touch buttons show
     StartOnFoot(true, 4);
     const int shots = rack().shots;
     GameObject* fire = Obj("/HUD/Controls/OnFoot/Fire");

@@ -20,6 +20,7 @@
 #include "game/bike/BikeCamera.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
+#include "game/state/SaveLoadManager.h"
 #include "tests/frontend/FrontendTestSupport.h"
 #include "tests/support/GameHarness.h"
 
@@ -27,13 +28,19 @@ namespace sc {
 namespace {
 
 // Runs a scene of the content (empty name: build position 0) for some frames in the window and
-// returns the name of the active scene at the end.
+// returns the name of the active scene at the end. The player has accepted the privacy terms
+// before (the loading screen waits for that answer otherwise).
 std::string RunScene(const std::string& scene, int frames, const std::string& screenshot) {
     std::string active;
     {
         test::GameHarness game(test::GameHarness::Desktop());
         Engine& engine = game.engine();
         LogCapture& log = game.log();
+        GameData accepted;
+        accepted.isConsentAccept = true;
+        accepted.chapters = {{true, 1}, {false, 1}};
+        std::filesystem::create_directories(SaveLoadManager::SavePath().parent_path());
+        EXPECT_TRUE(SaveLoadManager::SaveDate(accepted));
         std::string shot = test::ScreenshotDir() + "/" + screenshot;
         int code = RunPlay({"--frames", std::to_string(frames), "--frame-time", "0.0166667", "--screenshot", shot},
                            engine, [&](std::string& error) {

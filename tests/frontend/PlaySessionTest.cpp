@@ -354,8 +354,8 @@ TEST_F(PlayFixture, VideoOfferAnsweredOnScreenAndItHidesTheGameButtons) {
 TEST_F(PlayFixture, HostAlertsShowAtTheTopForAFewSecondsOrUntilTapped) {
     host_.Call("ADShowAlert", "No network 无网络");
     Screenshot s = Shot("play_alert.png");
-    // The message box sits 300 units above the centre: dark, with white ink.
-    auto box = MeanAround(s, 240, 60);
+    // The message box sits top middle, clear of the corners: dark, with white ink.
+    auto box = MeanAround(s, 360, 60);
     EXPECT_LT(box.r + box.g + box.b, 0.6f);
     int ink = 0;
     for (int y = 40; y < 80; ++y)

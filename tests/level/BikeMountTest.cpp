@@ -225,6 +225,7 @@ TEST_F(BikeMount, TheRiderModelFollowsTheCharacterNumber) {
 }
 
 TEST_F(BikeMount, OnFootTheOfficerWalksTurnsAndCallsTheBikeBack) {
+    Input::SetTouchSeen(true);  // walked with the on-screen buttons
     StartRiding();
     PressExit();
     Seconds(6.2f);

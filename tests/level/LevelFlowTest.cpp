@@ -228,3 +228,21 @@ TEST_F(LevelFlow, ADamagedSaveSetAsideIsToldOnceWithWhereItWent) {
     DataHandler::Instance()->ReloadData();
     EXPECT_EQ(Alerts("could not be read"), 1u) << "once per run";
 }
+
+TEST_F(LevelFlow, TouchButtonsShowOnceTheScreenIsTouchedKeyHintsUntilThen) {
+    Play(true, 6);
+    Frame();
+    CloseInstruction();
+    Seconds(1.0f);
+    // The keyboard: its hints, and the view clear of the big touch buttons.
+    EXPECT_TRUE(Shown("/HUD/Controls/Riding/Help"));
+    for (const char* b : {"Throttle", "Brake", "SteerLeft", "SteerRight", "HandBrake", "Boost"})
+        EXPECT_FALSE(Shown(std::string("/HUD/Controls/Riding/") + b)) << b;
+    EXPECT_TRUE(Shown("/HUD/Controls/Riding/BikeExit")) << "a button without a key stays";
+    // A finger on the screen: the touch controls come and stay.
+    Input::SetTouchSeen(true);
+    Frame();
+    EXPECT_FALSE(Shown("/HUD/Controls/Riding/Help"));
+    for (const char* b : {"Throttle", "Brake", "SteerLeft", "SteerRight", "HandBrake", "Boost"})
+        EXPECT_TRUE(Shown(std::string("/HUD/Controls/Riding/") + b)) << b;
+}

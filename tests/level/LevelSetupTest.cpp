@@ -194,6 +194,7 @@ TEST_F(LevelScene, TheBikeGoesRightLeftOrStaysByTheTwoProbes) {
 // The riding camera is not told which bike to follow: it takes the one the director kept, with
 // that bike's viewpoints, and the on-screen throttle rides it.
 TEST_F(LevelScene, TheRidingCameraFollowsAndRidesTheBikeTheDirectorKept) {
+    Input::SetTouchSeen(true);  // ridden with the on-screen buttons
     Play(true, 6, 2);
     Frame();
     auto* cam = Obj("/Camera")->GetComponent<BikeCamera>();

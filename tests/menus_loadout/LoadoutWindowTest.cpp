@@ -189,5 +189,33 @@ TEST_F(LoadoutWindow, TheBikeScreenInChinese) {
     Shot("loadout_bike_chinese.png");
 }
 
+// Every bike, officer and gun in its showroom: the arrows show each model with its own panel.
+// With SC_SCREENSHOT_DIR set, the pictures are docs/screenshots/showroom_*.png.
+TEST_F(LoadoutWindow, EveryItemStandsInItsShowroomWithItsOwnPanel) {
+    Open();
+    struct Screen {
+        const char* scene;
+        const char* models;
+        const char* shot;
+        int items;
+    } screens[] = {{"BikeSelection", "/Models/Bike", "showroom_bike", 4},
+                   {"CharacterSelection", "/Models/Officer", "showroom_officer", 3},
+                   {"GunSelection", "/Models/Gun", "showroom_gun", 5}};
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.scene);
+        ASSERT_TRUE(engine_->LoadSceneNow(s.scene));
+        Frames(5);
+        for (int n = 1; n <= s.items; ++n) {
+            for (int k = 1; k <= s.items; ++k) {
+                EXPECT_EQ(Shown(std::string(s.models) + std::to_string(k)), k == n) << "item " << n;
+                EXPECT_EQ(Shown("/Canvas/Stats/Stats" + std::to_string(k)), k == n) << "item " << n;
+            }
+            Shot(std::string(s.shot) + std::to_string(n) + ".png");
+            Click(kRight);
+        }
+        EXPECT_TRUE(Shown(std::string(s.models) + "1")) << "round to the first again";
+    }
+}
+
 }  // namespace
 }  // namespace sc

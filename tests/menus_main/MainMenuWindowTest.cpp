@@ -13,6 +13,7 @@
 #include "engine/platform/ActiveServices.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/ui/Text.h"
+#include "frontend/HostPanel.h"
 #include "frontend/PlaySession.h"
 #include "game/GameBoot.h"
 #include "game/services/LanguageManager.h"
@@ -104,8 +105,12 @@ TEST_F(MenuWindow, AVideoWatchedInTheStorePaysAndTheMenuShowsTheNewBalance) {
     EXPECT_EQ(CoinsShown(), "3500");
     EXPECT_EQ(Host().Alerts().back().text, "Congratulations on successfully obtaining the 2500 gold coin reward!");
     Save("coin_store_paid.png");
+    // The alert lies clear of BACK and the balance: the whole button still takes the click.
+    for (int x : {40, 125, 215})
+        EXPECT_NE(session_->Pointers().HitTest(static_cast<float>(x), 57), HostPanel::kAlert) << x;
+    EXPECT_NE(session_->Pointers().HitTest(975, 60), HostPanel::kAlert) << "the coins";
 
-    Click(125, 57);  // BACK
+    Click(215, 57);  // BACK, at its right end
     Frames(2);
     ASSERT_EQ(Scene(), "MainMenu");
     EXPECT_EQ(CoinsShown(), "3500");

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Image.h"
 #include "game/menus/AssetsLoadingScript.h"
+#include "game/menus/ConsentHandler.h"
 #include "tests/menus_startup/StartupFixture.h"
 
 namespace sc {
@@ -149,6 +150,38 @@ TEST_F(LoadingScreen, TheHolderSurvivesIntoTheMenu) {
     Frame();
     ASSERT_NE(DataHandler::Instance(), nullptr);
     EXPECT_EQ(GameObject::Find("Loader"), nullptr);
+}
+
+}  // namespace
+}  // namespace sc
+
+namespace sc {
+namespace {
+
+TEST_F(LoadingScreen, AFullBarWaitsForTheConsentDialogsAnswer) {
+    // Refused, then accepted: either answer lets the menu come; unanswered, the question stays up.
+    for (bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "refused");
+        Screen();
+        GameObject* go = Sleeping("Consent");
+        auto* consent = go->AddComponent<ConsentHandler>();
+        GameObject* dialog = GameObject::Create("Dialog");
+        dialog->transform()->SetParent(go->transform(), false);
+        go->SetActive(true);
+        Frame();
+        ASSERT_TRUE(consent->Waiting()) << "a new record asks";
+        const float start = Time::time();
+        while (Time::time() < start + 20) Frame();
+        EXPECT_NE(ActiveScene(), "MainMenu") << "still asking long after the bar is full";
+        EXPECT_TRUE(consent->Waiting());
+        if (accept)
+            consent->Yes();
+        else
+            consent->No();
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_EQ(ActiveScene(), "MainMenu");
+        ASSERT_TRUE(engine_->LoadSceneNow("Loading"));
+    }
 }
 
 }  // namespace

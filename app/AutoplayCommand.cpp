@@ -1,0 +1,315 @@
+// sirencity autoplay [--level C-N | --all] [--seed N] [--max-seconds S] [-v]
+//
+// Plays levels headless with the autopilot, each in a process of its own (a level's leftovers
+// must not decide the next one), and prints one line per level:
+//   1-5: won in 73.4 s          or          1-6: lost: time ran out
+// Status 0 only when every level played was won.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Commands.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/input/Input.h"
+#include "engine/platform/ActiveServices.h"
+#include "engine/platform/TestServices.h"
+#include "game/GameBoot.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/level/LevelManager.h"
+#include "game/state/GameManager.h"
+#include "kits/shooter/PlayerHealth.h"
+
+namespace sc {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kScene = "GamePlay";
+constexpr float kFrame = 0.02f;  // one physics step a frame: every run the same
+
+struct AutoplayOptions {
+    std::vector<std::pair<int, int>> levels;  // chapter, level
+    bool all = false;
+    unsigned seed = 12345;
+    float maxSeconds = 0;  // 0: the level's own time plus a margin, or 10 minutes untimed
+    bool verbose = false;
+    std::optional<std::string> dataDir;
+};
+
+void AutoplayUsage(std::ostream& o) {
+    o << "usage: sirencity [--data-dir DIR] autoplay [--level C-N]... [--all] [--seed N] [--max-seconds S] [-v]\n"
+         "  Plays levels headless with the autopilot and prints CHAPTER-LEVEL: won in S s\n"
+         "  or CHAPTER-LEVEL: lost: REASON for each; status 0 only when every level was won.\n"
+         "  --level C-N      chapter C, level N (repeatable); --all plays every level of both chapters\n"
+         "  --seed N         seed of the random generator (default 12345)\n"
+         "  --max-seconds S  give up on a level after S seconds of play\n"
+         "  -v               print the autopilot's decisions and the game's log\n";
+}
+
+// The two chapters' level counts, from the gameplay scene's director.
+bool CountLevels(int& first, int& second, std::string& why) {
+    const std::string path = ProjectSettings::ContentDir() + "/scenes/" + kScene + ".scene.json";
+    std::ifstream in(path);
+    if (!in) {
+        why = path + ": cannot open";
+        return false;
+    }
+    try {
+        auto scene = nlohmann::json::parse(in);
+        std::vector<const nlohmann::json*> stack;
+        for (const auto& o : scene.at("objects")) stack.push_back(&o);
+        while (!stack.empty()) {
+            const auto& o = *stack.back();
+            stack.pop_back();
+            if (o.contains("components"))
+                for (const auto& c : o["components"])
+                    if (c.value("type", "") == "LevelManager") {
+                        const auto& f = c.at("fields");
+                        first = f.contains("Levels") ? static_cast<int>(f["Levels"].size()) : 0;
+                        second = f.contains("Mode2Levels") ? static_cast<int>(f["Mode2Levels"].size()) : 0;
+                        return true;
+                    }
+            if (o.contains("children"))
+                for (const auto& ch : o["children"]) stack.push_back(&ch);
+        }
+    } catch (const nlohmann::json::exception& e) {
+        why = path + ": " + e.what();
+        return false;
+    }
+    why = path + ": no LevelManager";
+    return false;
+}
+
+std::string Seconds(float s) {
+    std::ostringstream o;
+    o << std::fixed << std::setprecision(1) << s;
+    return o.str();
+}
+
+// Plays one level in this process; returns 0 when won.
+int PlayLevel(int chapter, int level, const AutoplayOptions& o) {
+    const std::string tag = std::to_string(chapter) + "-" + std::to_string(level);
+    fs::path folder;
+    bool temporary = false;
+    if (o.dataDir) {
+        folder = *o.dataDir;
+    } else {
+        std::string pattern = (fs::temp_directory_path() / "sirencity-autoplay-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::cout << tag << ": lost: cannot make a temporary data folder\n";
+            return 1;
+        }
+        folder = pattern;
+        temporary = true;
+    }
+    struct Cleanup {
+        fs::path p;
+        bool on;
+        ~Cleanup() {
+            std::error_code ec;
+            if (on) fs::remove_all(p, ec);
+        }
+    } cleanup{folder, temporary};
+
+    Log::SetConsole(false);  // the level's lines below say what matters; -v shows the rest
+    LogCapture capture;
+    auto services = TestServices::Create(folder);
+    ActiveServices::Install(services.AsServices());
+    int result = 1;
+    {
+        Engine engine;
+        std::vector<std::string> errors;
+        if (!GameBoot::PrepareEngine(engine, errors)) {
+            for (auto& e : errors) std::cout << tag << ": " << e << "\n";
+            std::cout << tag << ": lost: the game could not start\n";
+            ActiveServices::Clear();
+            return 1;
+        }
+        GameBoot::AttachSubsystems(engine);
+        engine.Seed(o.seed);
+        GameManager* gm = GameManager::Instance();
+        gm->isSimpleMode = chapter == 1;
+        gm->CurrentLevel = level;
+        gm->CurrentBike = 1;
+        gm->CurrentChracter = 1;
+        gm->SessionStatus = 1;
+        if (!engine.LoadSceneNow(kScene)) {
+            std::cout << tag << ": lost: the scene " << kScene << " did not load\n";
+            ActiveServices::Clear();
+            return 1;
+        }
+        GameObject* pilotObject = GameObject::Create("Autopilot");
+        auto* pilot = pilotObject->AddComponent<Autopilot>();
+
+        LevelManager* lm = LevelManager::Instance();
+        const auto* levelData = lm && level <= lm->LevelCount() ? &lm->ActiveLevels()[static_cast<size_t>(level - 1)]
+                                                                : nullptr;
+        if (!levelData) {
+            std::cout << tag << ": lost: the chapter has no level " << level << "\n";
+            ActiveServices::Clear();
+            return 1;
+        }
+        const float budget = o.maxSeconds > 0 ? o.maxSeconds
+                             : levelData->isTimeBased ? levelData->LevelTime + levelData->CutSceneTime + 30
+                                                      : 600;
+        float played = 0, wonAt = -1;
+        std::string lastStatus;
+        size_t shownLog = 0;
+        while (played < budget) {
+            engine.Frame(kFrame);
+            played += kFrame;
+            if (o.verbose) {
+                const auto& lines = capture.Lines();
+                for (; shownLog < lines.size(); ++shownLog) std::cout << "  [" << tag << "] " << lines[shownLog].text << "\n";
+            }
+            lm = LevelManager::Instance();
+            if (lm && lm->OutcomeStarted()) {
+                wonAt = played;
+                break;
+            }
+            if (!pilot) break;
+        }
+        lm = LevelManager::Instance();
+        const bool lost = gm->GameStatus == GameManager::kLoose;
+        if (wonAt >= 0 && !lost) {
+            std::cout << tag << ": won in " << Seconds(wonAt) << " s\n";
+            result = 0;
+        } else {
+            std::string why;
+            auto* health = FindObjectOfType<PlayerHealth>(true);
+            if (wonAt < 0)
+                why = "no outcome after " + Seconds(played) + " s (the autopilot was " + pilot->status + ")";
+            else if (health && health->dead)
+                why = "the officer was killed";
+            else if (levelData->isTimeBased && lm && lm->LevelTime <= 0)
+                why = "time ran out";
+            else
+                why = "the level was lost (the autopilot was " + pilot->status + ")";
+            std::cout << tag << ": lost: " << why << "\n";
+        }
+        Input::ReleaseAll();
+    }
+    ActiveServices::Clear();
+    return result;
+}
+
+int PlayInChild(int chapter, int level, const AutoplayOptions& o) {
+    std::cout.flush();
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        std::perror("fork");
+        return 1;
+    }
+    if (pid == 0) {
+        int code = PlayLevel(chapter, level, o);
+        std::cout.flush();
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return 1;
+    if (!WIFEXITED(status)) {
+        std::cout << chapter << "-" << level << ": lost: the run ended abnormally (signal " << WTERMSIG(status) << ")\n";
+        return 1;
+    }
+    return WEXITSTATUS(status);
+}
+
+bool ParseLevel(const std::string& s, int& c, int& n) {
+    auto dash = s.find('-');
+    if (dash == std::string::npos) return false;
+    auto a = std::from_chars(s.data(), s.data() + dash, c);
+    auto b = std::from_chars(s.data() + dash + 1, s.data() + s.size(), n);
+    return a.ec == std::errc() && a.ptr == s.data() + dash && b.ec == std::errc() && b.ptr == s.data() + s.size() &&
+           (c == 1 || c == 2) && n >= 1;
+}
+
+}  // namespace
+
+int RunAutoplay(const std::vector<std::string>& args, const std::optional<std::string>& dataDir) {
+    AutoplayOptions o;
+    o.dataDir = dataDir;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                std::cerr << "sirencity autoplay: " << a << " needs " << what << "\n";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--all") {
+            o.all = true;
+        } else if (a == "-v" || a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--level") {
+            const std::string* v = value("CHAPTER-LEVEL, e.g. 1-5");
+            int c = 0, n = 0;
+            if (!v) return 2;
+            if (!ParseLevel(*v, c, n)) {
+                std::cerr << "sirencity autoplay: --level wants CHAPTER-LEVEL with chapter 1 or 2, e.g. 1-5, not \"" << *v
+                          << "\"\n";
+                return 2;
+            }
+            o.levels.emplace_back(c, n);
+        } else if (a == "--seed") {
+            const std::string* v = value("a number");
+            if (!v) return 2;
+            auto r = std::from_chars(v->data(), v->data() + v->size(), o.seed);
+            if (r.ec != std::errc() || r.ptr != v->data() + v->size()) {
+                std::cerr << "sirencity autoplay: --seed wants a whole number, not \"" << *v << "\"\n";
+                return 2;
+            }
+        } else if (a == "--max-seconds") {
+            const std::string* v = value("seconds");
+            if (!v) return 2;
+            char* end = nullptr;
+            o.maxSeconds = std::strtof(v->c_str(), &end);
+            if (end != v->c_str() + v->size() || !(o.maxSeconds > 0) || o.maxSeconds > 36000) {
+                std::cerr << "sirencity autoplay: --max-seconds wants seconds above 0, not \"" << *v << "\"\n";
+                return 2;
+            }
+        } else {
+            std::cerr << "sirencity autoplay: unknown option \"" << a << "\"\n";
+            AutoplayUsage(std::cerr);
+            return 2;
+        }
+    }
+    if (o.all) {
+        int first = 0, second = 0;
+        std::string why;
+        if (!CountLevels(first, second, why)) {
+            std::cerr << "sirencity autoplay: " << why << "\n";
+            return 1;
+        }
+        for (int n = 1; n <= first; ++n) o.levels.emplace_back(1, n);
+        for (int n = 1; n <= second; ++n) o.levels.emplace_back(2, n);
+    }
+    if (o.levels.empty()) {
+        AutoplayUsage(std::cerr);
+        return 2;
+    }
+    int lost = 0;
+    for (auto [c, n] : o.levels) lost += PlayInChild(c, n, o) == 0 ? 0 : 1;
+    std::cout << o.levels.size() << " levels, " << o.levels.size() - lost << " won, " << lost << " lost\n";
+    return lost ? 1 : 0;
+}
+
+void PrintAutoplayUsage(std::ostream& o) { AutoplayUsage(o); }
+
+}  // namespace sc

@@ -1,0 +1,342 @@
+#include "game/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/ui/Button.h"
+#include "game/bike/BikeControl.h"
+#include "game/combat/CheckDistance.h"
+#include "game/combat/HelicopterHealthScript.h"
+#include "game/level/LevelManager.h"
+#include "game/state/GameManager.h"
+#include "kits/shooter/FighterHealth.h"
+#include "kits/shooter/FirstPersonController.h"
+#include "kits/shooter/GunRack.h"
+#include "kits/vehicles/RoadGraph.h"
+
+namespace sc {
+
+namespace {
+
+constexpr float kRadToDeg = 57.29578f;
+
+enum class Kind { Vehicle, Fighter, Helicopter };
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+// Signed angle in degrees from a to b around the up axis (positive turns right).
+float YawBetween(Vector3 a, Vector3 b) {
+    float ya = std::atan2(a.x, a.z) * kRadToDeg, yb = std::atan2(b.x, b.z) * kRadToDeg;
+    float d = yb - ya;
+    while (d > 180) d -= 360;
+    while (d < -180) d += 360;
+    return d;
+}
+
+float Clamp1(float v) { return std::max(-1.0f, std::min(1.0f, v)); }
+
+}  // namespace
+
+struct Autopilot::Target {
+    Kind kind;
+    Vector3 position;
+    std::string name;
+    Transform* transform = nullptr;
+};
+
+namespace {
+
+// Nothing but the target (or a part of it) between the eye and the aim point.
+bool ClearShot(Vector3 eye, Vector3 aim, const Transform* target) {
+    RaycastHit hit;
+    if (!Physics::Linecast(eye, aim, hit, GunRack::HitMask())) return true;
+    for (const Transform* t = hit.transform(); t; t = t->parent())
+        if (t == target) return true;
+    return false;
+}
+
+}  // namespace
+
+void Autopilot::SetStatus(const std::string& s) {
+    if (s == status) return;
+    status = s;
+    Log::Info("autopilot: " + s);
+}
+
+void Autopilot::Hold(const char* key, bool down) {
+    auto it = std::find(held_.begin(), held_.end(), key);
+    if (down && it == held_.end()) {
+        Input::PressKey(key);
+        held_.emplace_back(key);
+    } else if (!down && it != held_.end()) {
+        Input::ReleaseKey(key);
+        held_.erase(it);
+    }
+}
+
+void Autopilot::ReleaseAll() {
+    for (const auto& k : held_) Input::ReleaseKey(k);
+    held_.clear();
+    Input::SetAxis("Horizontal", 0);
+    Input::SetAxis("Vertical", 0);
+}
+
+void Autopilot::OnDisable() { ReleaseAll(); }
+
+bool Autopilot::Tap(const char* path) {
+    GameObject* go = GameObject::Find(path);
+    if (!go || !go->activeInHierarchy()) return false;
+    auto* b = go->GetComponent<Button>();
+    if (!b || !b->IsUsable()) return false;
+    // As a finger gives it: press, release, click.
+    b->PointerDown();
+    b->PointerUp();
+    b->Click();
+    return true;
+}
+
+void Autopilot::Update() {
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm || lm->OutcomeStarted() || lm->Leaving()) {
+        ReleaseAll();
+        SetStatus("waiting for the level");
+        return;
+    }
+    const float dt = Time::deltaTime();
+    // Panels are read, then closed as a player would.
+    for (const char* panel : {"/HUD/InstructionPanel/Close", "/HUD/Tutorial/Msg1/Done", "/HUD/Tutorial/Msg2/Done",
+                              "/HUD/Tutorial/Msg3/Done"}) {
+        GameObject* go = GameObject::Find(panel);
+        if (!go || !go->activeInHierarchy()) continue;
+        panelTime_ += dt;
+        if (panelTime_ >= readTime && Tap(panel)) panelTime_ = 0;
+    }
+
+    auto& levels = lm->ActiveLevels();
+    if (lm->Current < 1 || lm->Current > static_cast<int>(levels.size())) return;
+    GameObject* root = levels[static_cast<size_t>(lm->Current - 1)].LevelObject.Get();
+    if (!root || !root->activeInHierarchy()) return;
+
+    std::vector<Target> targets;
+    const bool firstChapter = GameManager::Instance()->isSimpleMode;
+    for (auto* cd : root->GetComponentsInChildren<CheckDistance>()) {
+        if (!cd->enabled() || cd->isout || cd->isHelicopter || !firstChapter) continue;
+        targets.push_back({Kind::Vehicle, cd->transform()->position(), cd->gameObject()->name, cd->transform()});
+    }
+    for (auto* f : root->GetComponentsInChildren<FighterHealth>()) {
+        if (f->dead) continue;
+        targets.push_back({Kind::Fighter, f->transform()->position(), f->gameObject()->name, f->transform()});
+    }
+    for (auto* h : root->GetComponentsInChildren<HelicopterHealthScript>()) {
+        if (h->helicopterDestroy) continue;
+        targets.push_back({Kind::Helicopter, h->transform()->position(), h->gameObject()->name, h->transform()});
+    }
+
+    // On foot whenever the officer's body is out (some levels start him on foot).
+    auto* body = FindObjectOfType<FirstPersonController>();
+    if (body && body->gameObject()->activeInHierarchy()) {
+        ridingTime_ = 0;
+        onFootTime_ += dt;
+        Walk(targets);
+    } else {
+        onFootTime_ = 0;
+        ridingTime_ += dt;
+        Ride(targets);
+    }
+}
+
+void Autopilot::Ride(const std::vector<Target>& targets) {
+    LevelManager* lm = LevelManager::Instance();
+    GameObject* bikeObject = lm->CurrentBike.Get();
+    if (!bikeObject || !bikeObject->activeInHierarchy()) {
+        ReleaseAll();
+        SetStatus("waiting for the bike");
+        return;
+    }
+    Transform* bike = bikeObject->transform();
+    auto* control = bikeObject->GetComponent<BikeControl>();
+    const float speed = control ? control->speed / 3.6f : 0;  // m/s
+    const Vector3 pos = bike->position();
+    Vector3 fwd = Flat(bike->forward());
+
+    // Vehicles first; then the nearest fighter or helicopter, to get off near it.
+    const Target* best = nullptr;
+    float bestDist = 1e9f;
+    bool vehicles = std::any_of(targets.begin(), targets.end(), [](const Target& t) { return t.kind == Kind::Vehicle; });
+    for (const auto& t : targets) {
+        if (vehicles && t.kind != Kind::Vehicle) continue;
+        float d = (Flat(t.position) - Flat(pos)).magnitude();
+        if (d < bestDist) bestDist = d, best = &t;
+    }
+    if (!best) {
+        // Nothing to chase (a tutorial ride, or the last catch being wrapped up): ride on gently.
+        Input::SetAxis("Vertical", speed < 8 ? 0.5f : 0);
+        Input::SetAxis("Horizontal", 0);
+        Hold("left shift", false);
+        SetStatus("riding on");
+        return;
+    }
+    const float getOff = best->kind == Kind::Helicopter ? getOffRange * 2.5f : getOffRange;
+    if (best->kind != Kind::Vehicle && bestDist < getOff) {
+        Hold("left shift", false);
+        Input::SetAxis("Horizontal", 0);
+        Input::SetAxis("Vertical", speed > 1.5f ? -1.0f : 0.0f);
+        SetStatus("getting off near " + best->name);
+        if (speed <= 1.5f) Tap("/HUD/Controls/Riding/BikeExit");
+        return;
+    }
+
+    // Where to steer: along the roads while far, straight at it when near.
+    Vector3 aim = best->position;
+    if (const RoadNetwork* net = RoadNetwork::Find(); net && net->graph() && bestDist > directRange) {
+        const RoadGraph& g = *net->graph();
+        float tBike = 0, tTarget = 0;
+        int from = g.NearestLink(pos, fwd, tBike);
+        int to = g.NearestLink(best->position, {}, tTarget);
+        if (from >= 0 && to >= 0) {
+            // Walk the route from the bike's place on its link, a look-ahead's length on.
+            std::vector<int> route{from};
+            if (from != to) {
+                auto rest = g.ShortestPath(g.link(from).to, g.link(to).from);
+                route.insert(route.end(), rest.begin(), rest.end());
+                if (g.link(to).from != g.link(from).to || !rest.empty() || to != from) route.push_back(to);
+            }
+            float left = lookAhead, t = tBike;
+            for (size_t i = 0; i < route.size(); ++i) {
+                const auto& l = g.link(route[i]);
+                float room = l.length - t;
+                if (left <= room || i + 1 == route.size()) {
+                    aim = g.LanePoint(route[i], std::min(l.length, t + left));
+                    break;
+                }
+                left -= room;
+                t = 0;
+            }
+        }
+    }
+
+    float angle = YawBetween(fwd, Flat(aim) - Flat(pos));
+    float steer = Clamp1(angle / 25.0f);
+    float throttle = std::fabs(angle) < 35 ? 1.0f : 0.45f;
+    if (std::fabs(angle) > 70 && speed > 9) throttle = -1;  // brake into a sharp turn
+
+    // Stuck against something: back out with the wheel turned the other way.
+    if (reverseTime_ > 0) {
+        reverseTime_ -= Time::deltaTime();
+        Input::SetAxis("Vertical", -1);
+        Input::SetAxis("Horizontal", reverseSteer_);
+        Hold("left shift", false);
+        SetStatus("backing out");
+        return;
+    }
+    if (speed < 1.0f && throttle > 0) {
+        stuckTime_ += Time::deltaTime();
+        if (stuckTime_ > 2.5f && ridingTime_ > 4) {
+            stuckTime_ = 0;
+            reverseTime_ = 1.5f;
+            reverseSteer_ = angle > 0 ? -1.0f : 1.0f;
+        }
+    } else {
+        stuckTime_ = 0;
+    }
+    Input::SetAxis("Vertical", throttle);
+    Input::SetAxis("Horizontal", steer);
+    Hold("left shift", std::fabs(angle) < 10 && bestDist > 30 && speed > 10);
+    SetStatus((best->kind == Kind::Vehicle ? "chasing " : "riding to ") + best->name + ", " +
+              std::to_string(static_cast<int>(bestDist / 50) * 50) + "+ m away at " +
+              std::to_string(static_cast<int>(speed * 3.6f / 20) * 20) + "+ km/h");
+}
+
+void Autopilot::Walk(const std::vector<Target>& targets) {
+    Hold("left shift", false);
+    auto* body = FindObjectOfType<FirstPersonController>();
+    auto* rack = body ? body->gameObject()->GetComponent<GunRack>() : nullptr;
+    if (!body || !rack) {
+        ReleaseAll();
+        return;
+    }
+    Transform* eyes = rack->Eyes();
+    const Vector3 pos = body->transform()->position();
+    const Vector3 eye = eyes ? eyes->position() : pos + Vector3{0, 1.6f, 0};
+
+    const Target* best = nullptr;
+    float bestDist = 1e9f;
+    for (const auto& t : targets) {
+        if (t.kind == Kind::Vehicle) continue;
+        float d = (t.position - pos).magnitude();
+        if (d < bestDist) bestDist = d, best = &t;
+    }
+    fireCooldown_ -= Time::deltaTime();
+    if (!best) {
+        Hold("f", false);
+        Hold("q", false);
+        Hold("e", false);
+        Hold("t", false);
+        Hold("g", false);
+        Input::SetAxis("Vertical", 0);
+        // Nothing left to shoot here: back on the bike for what remains (after a look round).
+        if (onFootTime_ > 1.5f) {
+            SetStatus("calling the bike");
+            if (!Tap("/HUD/Controls/OnFoot/EnterBtn")) Tap("/HUD/Controls/OnFoot/BikeSpawn");
+        }
+        return;
+    }
+
+    // Aim at the chest of a fighter, the body of a helicopter.
+    Vector3 aimPoint = best->position + Vector3{0, best->kind == Kind::Fighter ? 1.2f : 0.5f, 0};
+    Vector3 to = aimPoint - eye;
+    float flat = Flat(to).magnitude();
+    float yawErr = YawBetween(Flat(body->transform()->forward()), Flat(to));
+    float wantPitch = -std::atan2(to.y, std::max(flat, 0.01f)) * kRadToDeg;  // positive looks down
+    float pitchErr = wantPitch - body->pitch;
+    Hold("e", yawErr > 1.2f);
+    Hold("q", yawErr < -1.2f);
+    Hold("g", pitchErr > 1.5f);
+    Hold("t", pitchErr < -1.5f);
+
+    const bool clear = ClearShot(eye, aimPoint, best->transform);
+    const bool aimed = clear && std::fabs(yawErr) < fireCone && std::fabs(pitchErr) < fireCone * 1.5f;
+    // Something in the way (a car, a wall): step aside until the line is clear, the other way
+    // after a while.
+    if (!clear) {
+        // Each turn the other way goes further, so the search reaches round longer obstacles.
+        blockedTime_ += Time::deltaTime();
+        if (blockedTime_ > sweep_) blockedTime_ = 0, strafe_ = -strafe_, sweep_ = std::min(sweep_ * 2, 24.0f);
+    } else {
+        blockedTime_ = 0;
+        sweep_ = 3;
+    }
+    Input::SetAxis("Horizontal", clear ? 0.0f : strafe_);
+    Gun* gun = rack->Current();
+    if (gun && gun->bulletsLeft <= 0 && gun->ammo > 0) {
+        Hold("f", false);
+        if (fireCooldown_ <= 0) {
+            Input::PressKey("r");
+            Input::ReleaseKey("r");
+            fireCooldown_ = 0.5f;
+        }
+        SetStatus("reloading");
+    } else if (aimed && bestDist < 60) {
+        // Pull the trigger in short bursts: single-shot guns need a new press for each round.
+        Hold("f", fireCooldown_ <= 0);
+        if (fireCooldown_ <= -0.06f) fireCooldown_ = 0.12f;
+        SetStatus("firing at " + best->name);
+    } else {
+        Hold("f", false);
+        SetStatus((clear ? "aiming at " : "stepping aside to see ") + best->name + " " +
+                  std::to_string(static_cast<int>(bestDist)) + " m away");
+    }
+    // Close in on a fighter that is far; stand and shoot when near.
+    // Blocked, it also closes in, sliding along what is in the way round to the other side.
+    bool closeIn = best->kind == Kind::Fighter ? bestDist > closeInRange : bestDist > 45;
+    if (!clear && bestDist > 4) closeIn = true;
+    Input::SetAxis("Vertical", closeIn && std::fabs(yawErr) < 30 ? 1.0f : 0.0f);
+}
+
+}  // namespace sc

@@ -1,0 +1,60 @@
+#pragma once
+// Autopilot: a player of our own, for the levels in CI, soak runs and `play --demo`. It plays
+// with what a player has: the riding and walking axes, the keys (boost, turn, look, fire, reload)
+// and taps on the on-screen buttons that are shown (close the mission, get off, call the bike).
+//
+// Each frame it looks at the current level: gangster vehicles still to be caught, fighters and
+// helicopters still standing. Riding, it follows the road graph (when the scene has one) to the
+// nearest vehicle and rides into it, or to the nearest fighter or helicopter and gets off near
+// it; on foot it turns to the nearest target, closes in and fires, reloads when empty, and
+// calls the bike back when nothing is left to shoot. It backs out when stuck.
+#include <string>
+#include <vector>
+
+#include "engine/core/Reflect.h"
+
+namespace sc {
+
+class Autopilot : public Component {
+public:
+    float readTime = 1.0f;         // seconds a panel stays up before it is closed
+    float lookAhead = 14;          // metres along the route to steer at
+    float directRange = 45;        // closer than this, ride straight at a vehicle
+    float getOffRange = 18;        // from a fighter, metres; a helicopter twice that
+    float fireCone = 2.5f;         // degrees of aim error within which it fires
+    float closeInRange = 14;       // on foot, walk until this close to a fighter
+    std::string status;            // what it does now, for the log and the onlooker
+
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("readTime", readTime);
+        v.Field("lookAhead", lookAhead);
+        v.Field("directRange", directRange);
+        v.Field("getOffRange", getOffRange);
+        v.Field("fireCone", fireCone);
+        v.Field("closeInRange", closeInRange);
+        v.Field("status", status);
+    }
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    struct Target;
+    void Ride(const std::vector<Target>& targets);
+    void Walk(const std::vector<Target>& targets);
+    bool Tap(const char* path);  // a tap on a shown, usable button; false when there is none
+    void Hold(const char* key, bool down);
+    void SetStatus(const std::string& s);
+    void ReleaseAll();
+
+    float panelTime_ = 0;
+    float stuckTime_ = 0, reverseTime_ = 0;
+    float fireCooldown_ = 0;
+    float onFootTime_ = 0, ridingTime_ = 0;
+    float reverseSteer_ = 1;
+    float blockedTime_ = 0, strafe_ = 1, sweep_ = 3;
+    std::vector<std::string> held_;
+};
+
+}  // namespace sc
