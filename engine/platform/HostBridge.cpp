@@ -38,7 +38,7 @@ std::size_t HostBridge::DeliverCallbacks() {
             PlatformLog::Warning("host callback " + LogText(callback.method) + " dropped: no receiver is listening");
             continue;
         }
-        if (pending.receiver && *pending.receiver != receiverName_) {
+        if (pending.receiver && (receiverName_.empty() || *pending.receiver != receiverName_)) {
             PlatformLog::Warning("host callback " + LogText(callback.method) + " dropped: no receiver is called \"" +
                                  LogText(*pending.receiver) + "\"");
             continue;

@@ -55,7 +55,8 @@ public:
     // The host side: queue an answer for the next delivery. Any thread.
     void PostCallback(std::string method, std::string text);
     // The same, addressed to the receiver object called `receiver`: at delivery it reaches the
-    // sink only if the sink registered under that name, and is dropped with a warning otherwise.
+    // sink only if the sink registered under that name (a sink without a name takes none), and
+    // is dropped with a warning otherwise.
     void PostCallbackTo(std::string receiver, std::string method, std::string text);
 
     // Hands the answers queued before this call to the sink, in order. Answers posted while

@@ -130,7 +130,7 @@ bool ClientIdeMessage::ReadSettings(const std::string& info) {
     } else if (auto c = ParseChannel(name)) {
         initChannel = *c;
     } else {
-        return fail("\"" + name + "\" is not a channel name");
+        return fail("\"" + HostBridge::LogText(name) + "\" is not a channel name");
     }
     std::string m;
     if (!text("mail", m)) return fail("\"mail\" is not a string");
@@ -145,7 +145,7 @@ bool ClientIdeMessage::ReadSettings(const std::string& info) {
     } else if (auto q = ParsePlatform(p)) {
         platform = *q;
     } else {
-        return fail("\"" + p + "\" is not a platform name");
+        return fail("\"" + HostBridge::LogText(p) + "\" is not a platform name");
     }
     return true;
 }

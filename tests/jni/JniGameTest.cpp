@@ -155,9 +155,11 @@ TEST_F(JniGameTest, ChannelSettingsFromTheHostFollowTheChannelRules) {
         {kReceiver, R"({"channelName":"oppo","showAdIcon":true})", true, nullptr, oppo},
         {kReceiver, "not json", false, "not JSON", oppo},
         {kReceiver, R"({"channelName":"Oppo"})", false, "\"Oppo\" is not a channel name", oppo},
+        {kReceiver, R"({"platform":"Pc\n[error] forged"})", false, "\"Pc\\n[error] forged\" is not a platform name",
+         ChannelObj(Channel::Null, Platform::Null, "", false, false, false, false, false)},
         {kReceiver, R"({"channelName":"vivo","showMail":"yes"})", false, "\"showMail\" is not true or false",
-         ChannelObj(Channel::vivo, Platform::Null, "", false, false, false, true, false)},
-        {"ClientIdeObj", "{}", false, nullptr, ChannelObj(Channel::vivo, Platform::Null, "", false, false, false, true, false)},
+         ChannelObj(Channel::vivo, Platform::Null, "", false, false, false, false, false)},
+        {"ClientIdeObj", "{}", false, nullptr, ChannelObj(Channel::vivo, Platform::Null, "", false, false, false, false, false)},
         {kReceiver,
          R"({"channelName":"huawei_o","mail":"m@x.cn","moreGames":true,"ysclBtn":true,"showMail":true,"showLogout":true,"platform":"Pc","extra":1})",
          true, nullptr, full},
@@ -188,6 +190,7 @@ TEST_F(JniGameTest, ChannelSettingsFromTheHostFollowTheChannelRules) {
         ASSERT_EQ(settings.size(), 1u);
         EXPECT_EQ(settings[0], c.after);
         EXPECT_FALSE(r->ActionCh);
+        for (const LogLine& l : log_->Lines()) EXPECT_EQ(l.text.find('\n'), std::string::npos) << "one line: " << l.text;
     }
     for (std::thread::id id : handlerThreads) EXPECT_EQ(id, std::this_thread::get_id());
 }

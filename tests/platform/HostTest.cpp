@@ -117,6 +117,10 @@ TEST(HostBridgeTest, AnswersAddressedByNameReachOnlyTheReceiverOfThatName) {
     EXPECT_EQ(received.calls, (std::vector<HostCallback>{{"callMsg", "to us"}, {"callChannel", "to whoever listens"}}));
     EXPECT_TRUE(log.Has(PlatformLogLevel::Warning, "host callback callMsg dropped: no receiver is called \"Other\""));
     EXPECT_TRUE(log.Has(PlatformLogLevel::Warning, "host callback callFail dropped: no receiver is called \"\""));
+
+    host.SetCallbackSink(received.Sink());  // nameless: takes no addressed answer, not even one to ""
+    host.PostCallbackTo("", "callMsg", "to the nameless");
+    EXPECT_EQ(host.DeliverCallbacks(), 0u);
 }
 
 TEST(HostBridgeTest, LogTextKeepsOutsideTextOnOneLine) {
