@@ -1,20 +1,58 @@
 // sirencity play: the game in a window. Built without the front end, it runs the
 // headless demo scenario instead and says so.
+#include <stdlib.h>
+
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Commands.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/platform/ActiveServices.h"
 #include "game/GameBoot.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/services/LanguageManager.h"
+#include "game/state/GameManager.h"
 
 #ifdef SC_HAVE_FRONTEND
 #include "frontend/RunPlay.h"
 #endif
 
 namespace sc {
+
+#ifdef SC_HAVE_FRONTEND
+namespace {
+
+// Until each level is a file of its own, the benchmark rides the first chapter's second level:
+// through the streets after a car, then a fight on foot.
+constexpr int kBenchChapter = 1, kBenchLevel = 2;
+
+// The demo and the benchmark: straight into a level, played by the autopilot, which goes on to
+// the next level (demo) or plays the same one again (benchmark) after each outcome.
+bool StartDemo(Engine& engine, const PlayOptions& o, std::string& why) {
+    const bool bench = o.benchSeconds > 0;
+    int chapter = o.chapter ? o.chapter : bench ? kBenchChapter : 1;
+    int level = o.level ? o.level : bench ? kBenchLevel : 1;
+    GameManager* gm = GameManager::Instance();
+    gm->isSimpleMode = chapter == 1;
+    gm->CurrentLevel = level;
+    gm->CurrentBike = 1;
+    gm->CurrentChracter = 1;
+    gm->SessionStatus = 1;
+    if (!engine.LoadSceneNow("GamePlay")) {
+        why = "the scene \"GamePlay\" did not load (see the log above)";
+        return false;
+    }
+    GameObject* pilot = GameObject::Create("Autopilot");
+    DontDestroyOnLoad(pilot);
+    pilot->AddComponent<Autopilot>()->afterOutcome = bench ? 2 : 1;
+    return true;
+}
+
+}  // namespace
+#endif
 
 int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std::string>& dataDir) {
 #ifdef SC_HAVE_FRONTEND
@@ -25,8 +63,26 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
         return 2;
     }
     GameBoot::RoutePlatformLog();
+    // The autopilot wins levels and earns coins: never in the player's own save.
+    std::optional<std::string> folder = dataDir;
+    struct TempFolder {
+        std::string path;
+        ~TempFolder() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    } temp;
+    if (options.demo && !folder) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sirencity-demo-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::cerr << "sirencity play: cannot make a data folder for the demo\n";
+            return 1;
+        }
+        temp.path = pattern;
+        folder = pattern;
+    }
     try {
-        ActiveServices::Install(Services::Desktop({dataDir, std::nullopt}));
+        ActiveServices::Install(Services::Desktop({folder, std::nullopt}));
     } catch (const std::exception& e) {
         std::cerr << "sirencity play: " << e.what() << "\n";
         return 1;
@@ -40,6 +96,7 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
     GameBoot::AttachSubsystems(engine);
     LanguageManager::devKeys = options.dev;
     int code = RunPlay(options, engine, [&](std::string& why) {
+        if (options.demo) return StartDemo(engine, options, why);
         if (engine.BuildList().empty()) {
             why = "the build list in content/project.json is empty";
             return false;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/nrbf/FormatError.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataPaths.h"
@@ -24,20 +25,17 @@ constexpr const char* kUsage =
     "       sirencity save write [--file FILE] < record.json\n"
     "Without --file, the game's own save file is used.\n";
 
+// The JSON of a saved game is a few kilobytes; anything near this is not one.
+constexpr std::size_t kMaxJsonBytes = 16 * 1024 * 1024;
+
 int Show(const fs::path& path, std::ostream& out, std::ostream& err) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
+    const AtomicFile::ReadResult read = AtomicFile::Read(path, SaveLoadManager::kMaxFileBytes);
+    if (read.status == AtomicFile::ReadStatus::Missing) {
         err << "save show: there is no saved game at " << path.string() << "\n";
         return 1;
     }
-    const auto size = fs::file_size(path, ec);
-    if (!ec && size > SaveLoadManager::kMaxFileBytes) {
-        err << "save show: " << path.string() << " holds " << size << " bytes, far more than a saved game\n";
-        return 1;
-    }
-    const AtomicFile::ReadResult read = AtomicFile::Read(path);
     if (read.status != AtomicFile::ReadStatus::Ok) {
-        err << "save show: " << (read.error.empty() ? "cannot read " + path.string() : read.error) << "\n";
+        err << "save show: " << read.error << "\n";
         return 1;
     }
     try {
@@ -53,19 +51,31 @@ int Show(const fs::path& path, std::ostream& out, std::ostream& err) {
 }
 
 int Write(const fs::path& path, std::istream& in, std::ostream& out, std::ostream& err) {
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read with a limit: standard input may be a device that never ends.
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxJsonBytes) {
+            err << "save write: standard input holds more than " << ByteCountText(kMaxJsonBytes)
+                << ", far more than a saved game; " << path.string() << " is left as it was\n";
+            return 1;
+        }
+    }
     GameDataFormat::Json json;
     try {
         json = GameDataFormat::Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        err << "save write: standard input is not JSON: " << e.what() << "\n";
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax, and numbers no double can hold (1e999).
+        err << "save write: standard input is not JSON: " << e.what() << "; " << path.string() << " is left as it was\n";
         return 1;
     }
     std::vector<std::uint8_t> bytes;
     try {
         bytes = GameDataFormat::EncodeJson(json);
     } catch (const GameDataError& e) {
-        err << "save write: the record is not a saved game: " << e.what() << "\n";
+        err << "save write: the record is not a saved game: " << e.what() << "; " << path.string()
+            << " is left as it was\n";
         return 1;
     }
     std::error_code ec;

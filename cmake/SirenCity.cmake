@@ -9,6 +9,15 @@ if(SC_SANITIZE)
   target_compile_options(sc_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(sc_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(SC_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "SC_FUZZ needs clang (cmake --preset fuzz)")
+  endif()
+  # The code under test carries the coverage counters, not only the harness.
+  target_compile_options(sc_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                         -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(sc_options INTERFACE -fsanitize=address,undefined)
+endif()
 # Everything includes from the repository root: "engine/core/GameObject.h".
 target_include_directories(sc_options INTERFACE ${PROJECT_SOURCE_DIR})
 

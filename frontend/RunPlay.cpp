@@ -1,6 +1,7 @@
 #include "frontend/RunPlay.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <signal.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -101,6 +103,31 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std:
                 return false;
             }
             o.frameTime = t;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (is("--level")) {
+            if (!value(v)) return false;
+            auto dash = v.find('-');
+            char* end = nullptr;
+            long c = dash == std::string::npos ? 0 : std::strtol(v.substr(0, dash).c_str(), &end, 10);
+            bool okChapter = dash != std::string::npos && end && *end == '\0' && (c == 1 || c == 2);
+            long n = okChapter ? std::strtol(v.substr(dash + 1).c_str(), &end, 10) : 0;
+            if (!okChapter || v.size() == dash + 1 || *end || n < 1 || n > 1000) {
+                error = "--level wants CHAPTER-LEVEL with chapter 1 or 2, e.g. 1-5, not \"" + v + "\"";
+                return false;
+            }
+            o.chapter = static_cast<int>(c);
+            o.level = static_cast<int>(n);
+        } else if (is("--bench")) {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            float t = std::strtof(v.c_str(), &end);
+            if (v.empty() || *end || !(t > 0 && t <= 3600)) {
+                error = "--bench wants seconds between 0 and 3600, not \"" + v + "\"";
+                return false;
+            }
+            o.benchSeconds = t;
+            o.demo = true;
         } else if (is("--screenshot")) {
             if (!value(v)) return false;
             if (v.empty()) {
@@ -174,7 +201,12 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
                 ? mode.refresh_rate
                 : 60;
         Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
-        float dt = o.frameTime > 0 ? o.frameTime : 1.0f / static_cast<float>(refresh);
+        // A benchmark steps the game by a fixed length, so every run rides the same path, and
+        // measures what each frame costs on the wall clock.
+        const bool bench = o.benchSeconds > 0;
+        float dt = o.frameTime > 0 ? o.frameTime : bench ? 1.0f / 60 : 1.0f / static_cast<float>(refresh);
+        std::vector<double> frameMs;
+        double benchWall = 0;
         auto stop = [&] { return session.QuitRequested() || StopSignals::Raised(); };
         for (int frame = 0; !stop() && (o.frames == 0 || frame < o.frames); ++frame) {
             session.PollEvents();
@@ -188,6 +220,19 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
                 }
             }
             session.Present();
+            if (bench) {
+                glFinish();  // the frame is done when the picture is, not when its commands are queued
+                Uint64 done = SDL_GetPerformanceCounter();
+                double ms = static_cast<double>(done - last) * 1000.0 / static_cast<double>(freq);
+                last = done;
+                // The first second is start-up (shaders, first uploads), not play.
+                if (frame >= 60) {
+                    frameMs.push_back(ms);
+                    benchWall += ms / 1000.0;
+                }
+                if (benchWall >= o.benchSeconds) break;
+                continue;
+            }
 
             // Pace: the swap waits for the display when vsync works; otherwise wait out the
             // rest of the frame ourselves. A frame rate the game asks for caps either.
@@ -208,6 +253,18 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
                 dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq)), 0.0f,
                                 0.25f);
             last = now;
+        }
+        if (bench) {
+            if (frameMs.empty()) {
+                std::fprintf(stderr, "sirencity play: the benchmark ended before it measured a frame\n");
+                return 1;
+            }
+            std::vector<double> sorted = frameMs;
+            std::sort(sorted.begin(), sorted.end());
+            auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
+            std::printf("frames %zu, median %.2f ms, p99 %.2f ms, fps %.1f\n", sorted.size(), at(0.5), at(0.99),
+                        static_cast<double>(sorted.size()) / benchWall);
+            std::fflush(stdout);
         }
     }
     return code;

@@ -6,7 +6,11 @@
 // Words understood: --window WxH, --fullscreen, --dev (developer keys: R also empties the
 // preferences), and for tests and screenshots --frames N
 // (stop after N frames), --frame-time S (every frame S seconds long, repeatable runs),
-// --screenshot FILE (PNG of the last frame). --data-dir is the caller's (it picks the services).
+// --screenshot FILE (PNG of the last frame). --demo lets the autopilot play the levels from
+// --level C-N on; --bench SECONDS lets it play the heaviest level (or --level) at a fixed frame
+// length for that long and prints the frame times as the last line:
+//   frames N, median X ms, p99 Y ms, fps Z
+// --data-dir is the caller's (it picks the services).
 
 #include <functional>
 #include <string>
@@ -23,6 +27,9 @@ struct PlayOptions {
     int frames = 0;          // 0: until closed
     float frameTime = 0;     // 0: measured
     std::string screenshot;  // written after the last frame
+    bool demo = false;       // the autopilot plays
+    int chapter = 0, level = 0;  // --level C-N; 0: the caller's choice
+    float benchSeconds = 0;  // > 0: measure frames for this long, then end
 };
 
 // False with a message for words it does not know or values it cannot use.

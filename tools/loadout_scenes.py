@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the three loadout screens between level selection and play:
-content/scenes/BikeSelection.scene.json, CharacterSelection.scene.json and GunSelection.scene.json.
+content/scenes/BikeSelection.scene.json, CharacterSelection.scene.json and GunSelection.scene.json,
+and the models of the officer's guns in hand in content/scenes/GamePlay.scene.json (the gun data
+there is the scene's own).
 
 Each is a showroom (podium, backdrop, camera) with one model per item, of which the screen shows
 one, and a canvas: back, title, coins with a reward-video button, carousel arrows, the item's
@@ -68,10 +70,11 @@ CHARACTERS = [
 ]
 
 GUNS = [
-    # name, Chinese, tagline, Chinese tagline, price, ammo; the rest is the gun's own data
+    # name, Chinese, tagline, Chinese tagline, price, ammo; the rest is the gun's own data.
+    # In the order of the weapon-name table: M1911, Shotgun, MP5, AK47, M4.
     ('PISTOL', '手枪', 'Semi-automatic: one shot a pull', '半自动：扣一次打一发', 0, 120),
-    ('SMG', '冲锋枪', 'Fast automatic fire, wide spread', '全自动速射，散布大', 1500, 90),
-    ('SHOTGUN', '霰弹枪', 'Eight pellets a shot, short range', '每发八颗弹丸，射程短', 2500, 60),
+    ('SHOTGUN', '霰弹枪', 'Eight pellets a shot, short range', '每发八颗弹丸，射程短', 1500, 60),
+    ('SMG', '冲锋枪', 'Fast automatic fire, wide spread', '全自动速射，散布大', 2500, 90),
     ('ASSAULT RIFLE', '突击步枪', 'Automatic, accurate at medium range', '全自动，中距离精准', 4000, 150),
     ('MARKSMAN RIFLE', '精确射手步枪', 'Single heavy shots, long range, ZOOM / right mouse', '单发重击，射程远，可放大瞄准',
      6000, 30),
@@ -308,7 +311,8 @@ DARK = '#30343cff'
 WOOD = '#6b4426ff'
 
 
-def gun(name, kind, active):
+def gun_parts(kind):
+    """A gun's parts (metres, muzzle along +z) and the showroom's scale for it."""
     p = []
     if kind == 0:  # pistol
         p = [mesh('Slide', 'Box', METAL, pos=(0, 0.06, 0.05), scale=(0.05, 0.06, 0.3)),
@@ -347,8 +351,47 @@ def gun(name, kind, active):
              mesh('Stock', 'Box', '#3b4a2fff', pos=(0, 0.0, -0.5), scale=(0.06, 0.15, 0.32)),
              mesh('Bipod', 'Box', DARK, pos=(0, -0.05, 0.32), scale=(0.02, 0.12, 0.02))]
         scale = 1.35
+    return p, scale
+
+
+# The model kind of each gun of the gun screen, in the order of the weapon-name table.
+GUN_KINDS = [0, 2, 1, 3, 4]  # pistol, shotgun, SMG, assault rifle, marksman rifle
+
+
+def gun(name, kind, active):
+    p, scale = gun_parts(kind)
     scale *= 1.35
     return group(name, p, pos=(0, 1.25, 0), rot=(0, -72, 0), active=active, scale=(scale, scale, scale))
+
+
+def hand_guns():
+    """The same models in the officer's hands: each gun object's model (its name picks the
+    animations) drawn by the showroom's parts at their own size."""
+    path = os.path.join(CONTENT, 'scenes', 'GamePlay.scene.json')
+    gameplay = json.load(open(path))
+
+    def walk(o):
+        for c in o.get('components', []):
+            if c['type'] == 'Gun' and o['name'].startswith('Gun'):
+                slot = int(o['name'][3:])
+                kind = 0 if slot == 0 else GUN_KINDS[slot - 1]
+                model_name = c['fields']['weaponMesh']['ref'].rsplit('/', 1)[1]
+                model = next(ch for ch in o['children'] if ch['name'] == model_name)
+                parts, _ = gun_parts(kind)
+                model['scale'] = [0.6, 0.6, 0.6]
+                model.pop('components', None)
+                model['children'] = copy.deepcopy(parts)
+        for ch in o.get('children', []):
+            walk(ch)
+    for o in gameplay['objects']:
+        walk(o)
+    with open(path, 'w', encoding='utf-8') as f:
+        json.dump(gameplay, f, ensure_ascii=False, indent=1)
+        f.write('\n')
+    print('wrote', os.path.relpath(path, ROOT), '(the guns in hand)')
+
+
+
 
 
 # ---- the canvas -------------------------------------------------------------------------------
@@ -535,7 +578,7 @@ def gun_scene():
             {'name': 'Blue', 'components': [rect((0.5, 0), (1, 1), (0, 0)), image(POLICE_BLUE, False)]},
         ]},
     ]}
-    models = [gun('Gun%d' % (i + 1), i, i == 0) for i in range(len(GUNS))]
+    models = [gun('Gun%d' % (i + 1), GUN_KINDS[i], i == 0) for i in range(len(GUNS))]
     c = canvas('Screen', 'GunSelectionHandler', 'CHOOSE YOUR GUNS', '选择枪械', 3, specs, GOLD,
                'START', '开始', 'start the level', '开始关卡')
     c['children'].append(loading)
@@ -547,6 +590,7 @@ def gun_scene():
 
 
 def main():
+    hand_guns()
     for s in (bike_scene(), character_scene(), gun_scene()):
         out = os.path.join(CONTENT, 'scenes', s['scene'] + '.scene.json')
         with open(out, 'w', encoding='utf-8') as f:

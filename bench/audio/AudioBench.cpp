@@ -26,7 +26,6 @@ std::shared_ptr<AudioClip> Tone(double hz) {
 // A busy street: `n` looping spatial sources (engines, sirens) around a moving listener.
 struct Street {
     explicit Street(int n) : backend(AudioDevice::OpenLoopback(44100), "/nonexistent"), mirror(backend) {
-        Log::SetConsole(false);
         GameObject::Create("Camera")->AddComponent<AudioListener>();
         for (int i = 0; i < n; ++i) {
             auto* s = GameObject::Create("Car")->AddComponent<AudioSource>();

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/GameBoot.h"
 
 using namespace sc;
 
@@ -36,9 +37,11 @@ public:
     }
 };
 
+// The game's types, and the bench's own under names of their own (the game has a Spinner).
 void Register() {
-    TypeRegistry::Instance().Register<Spinner>("Spinner");
-    TypeRegistry::Instance().Register<Blinker>("Blinker");
+    GameBoot::RegisterAllTypes();
+    TypeRegistry::Instance().Register<Spinner>("BenchSpinner");
+    TypeRegistry::Instance().Register<Blinker>("BenchBlinker");
 }
 
 // 10,000 active components with an Update each, 1,000 of them also running a sequence.
@@ -64,11 +67,11 @@ Json BigScene(int objects) {
         for (int k = 0; k < 4; ++k)
             kids.push_back({{"name", "Part" + std::to_string(k)},
                             {"position", {k, 0, 1}},
-                            {"components", Json::array({{{"type", "Spinner"}, {"fields", {{"speed", 10 * k}}}}})}});
+                            {"components", Json::array({{{"type", "BenchSpinner"}, {"fields", {{"speed", 10 * k}}}}})}});
         objs.push_back({{"name", "Block" + std::to_string(i)},
                         {"position", {i % 100, 0, i / 100}},
                         {"rotation", {0, 45, 0}},
-                        {"components", Json::array({{{"type", "Spinner"}}})},
+                        {"components", Json::array({{{"type", "BenchSpinner"}}})},
                         {"children", kids}});
     }
     return {{"scene", "Big"}, {"objects", objs}};

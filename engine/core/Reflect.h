@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -80,6 +81,19 @@ struct EnumNames {
         static constexpr std::array<const char*, std::size({__VA_ARGS__})> names{__VA_ARGS__}; \
     }
 
+// The numbers an enum without names takes in scene files (both ends included).
+template <class E>
+struct EnumRange {
+    static constexpr bool defined = false;
+};
+#define SC_ENUM_RANGE(E, LOW, HIGH)                 \
+    template <>                                     \
+    struct sc::EnumRange<E> {                       \
+        static constexpr bool defined = true;       \
+        static constexpr long long low = (LOW);     \
+        static constexpr long long high = (HIGH);   \
+    }
+
 // ---- codecs ---------------------------------------------------------------------------------
 
 template <class T, class Enable = void>
@@ -109,6 +123,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static void Load(const Json& j, T& v, LoadContext& ctx, const std::string& path) {
         if (!j.is_number_integer()) return ctx.Error(path, "expected an integer, got " + JsonTypeName(j));
         if constexpr (std::is_signed_v<T>) {
+            // A number past the signed 64-bit range comes as unsigned and must not wrap.
+            if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<T>::max()))
+                return ctx.Error(path, "integer out of range");
             auto x = j.get<long long>();
             if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
                 x > static_cast<long long>(std::numeric_limits<T>::max()))
@@ -130,7 +147,11 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Load(const Json& j, T& v, LoadContext& ctx, const std::string& path) {
         if (!j.is_number()) return ctx.Error(path, "expected a number, got " + JsonTypeName(j));
-        v = j.get<T>();
+        const double d = j.get<double>();
+        // Text cannot hold infinity or NaN, but a clone's JSON (Instantiate) can, and keeps them.
+        if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            return ctx.Error(path, "number out of range");
+        v = static_cast<T>(d);
     }
     static Json Save(const T& v, SaveContext&) { return v; }
 };
@@ -146,9 +167,22 @@ struct FieldCodec<std::string> {
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static_assert(EnumNames<E>::defined || EnumRange<E>::defined,
+                  "an enum field needs SC_ENUM_NAMES or SC_ENUM_RANGE, so that scene files cannot give it any number");
     static void Load(const Json& j, E& v, LoadContext& ctx, const std::string& path) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
+            long long low = 0, high = 0;
+            if constexpr (EnumNames<E>::defined) {
+                high = static_cast<long long>(EnumNames<E>::names.size()) - 1;
+            } else {
+                low = EnumRange<E>::low;
+                high = EnumRange<E>::high;
+            }
+            const bool fits = j.is_number_unsigned() ? j.get<unsigned long long>() <= static_cast<unsigned long long>(high)
+                                                     : j.get<long long>() >= low && j.get<long long>() <= high;
+            if (!fits || (j.is_number_unsigned() && high < 0))
+                return ctx.Error(path, "number out of range (" + std::to_string(low) + "-" + std::to_string(high) + ")");
+            v = static_cast<E>(j.get<long long>());
             return;
         }
         if constexpr (EnumNames<E>::defined) {

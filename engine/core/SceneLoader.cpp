@@ -1,31 +1,33 @@
 #include "engine/core/SceneLoader.h"
 
+#include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace sc {
 namespace {
 
-// "Name#k" → ("Name", k)
+// "Name#k" → ("Name", k); an index too large for an int is -1, which picks nothing.
 std::pair<std::string_view, int> SplitSegment(std::string_view seg) {
     size_t hash = seg.rfind('#');
     if (hash == std::string_view::npos) return {seg, 0};
+    std::string_view digits = seg.substr(hash + 1);
+    for (char c : digits)
+        if (c < '0' || c > '9') return {seg, 0};
     int k = 0;
-    for (size_t i = hash + 1; i < seg.size(); ++i) {
-        if (seg[i] < '0' || seg[i] > '9') return {seg, 0};
-        k = k * 10 + (seg[i] - '0');
-    }
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
+    if (ec != std::errc() || end != digits.data() + digits.size()) k = digits.empty() ? 0 : -1;
     return {seg.substr(0, hash), k};
 }
 
 template <class List, class NameOf>
 GameObject* PickSegment(const List& list, std::string_view seg, NameOf nameOf) {
     auto [name, k] = SplitSegment(seg);
+    if (k < 0) return nullptr;
     for (auto* item : list) {
         GameObject* g = nameOf(item);
         if (!g || g->IsDestroying() || g->name != name) continue;
@@ -61,20 +63,46 @@ GameObject* ResolveRelative(std::string_view path, GameObject* base) {
     return WalkDown(base, path);
 }
 
+// The library's message without its "[json.exception.x.n] " prefix.
+std::string JsonReason(const Json::exception& e) {
+    std::string what = e.what();
+    size_t cut = what.find("] ");
+    return cut == std::string::npos ? what : what.substr(cut + 2);
+}
+
+// Deepest brackets in `text`, stopping once past `limit` (strings skipped; malformed text is the
+// parser's to report).
+size_t JsonDepth(std::string_view text, size_t limit) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 bool ReadJsonFile(const std::string& file, Json& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file + ": cannot open";
+    FileReadResult read = ReadRegularFile(file, SceneLoader::kMaxFileBytes);
+    if (!read.ok()) {
+        error = read.status == FileReadResult::Status::Missing ? file + ": cannot open (no such file)" : read.error;
         return false;
     }
-    try {
-        out = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        error = file + ": not valid JSON: " + what.substr(what.find(']') == std::string::npos ? 0 : what.find(']') + 2);
-        return false;
-    }
-    return true;
+    return SceneLoader::ParseJson(read.data, file, out, error);
+}
+
+std::string NameOf(const Json& o, const char* key) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 const std::set<std::string, std::less<>> kObjectKeys{"name", "tag",      "layer",    "active",   "position",
@@ -85,27 +113,10 @@ class Builder {
 public:
     Builder(Scene& scene, LoadContext& ctx) : scene_(scene), ctx_(ctx) {}
 
-    // Builds one object JSON (maybe a prefab instance) under parent.
+    // Builds one object JSON (maybe a prefab instance) under parent; `path` names it in faults.
     GameObject* Build(const Json& o, Transform* parent, const std::string& path, bool topLevel) {
-        if (!o.is_object()) {
-            ctx_.Error(path, "expected an object, got " + JsonTypeName(o));
-            return nullptr;
-        }
-        CheckKeys(o, path, topLevel);
-        if (topLevel && o.contains("parent")) {
-            if (!o["parent"].is_string()) {
-                ctx_.Error(path + ".parent", "expected a path");
-            } else {
-                std::string pp = o["parent"].get<std::string>();
-                GameObject* p = FindInScene(scene_, pp);
-                if (!p)
-                    ctx_.Error(path + ".parent", "parent \"" + pp + "\" not found (parents come before their children)");
-                else
-                    parent = p->transform();
-            }
-        }
-        if (o.contains("prefab")) return BuildInstance(o, parent, path);
-        return BuildPlain(o, parent, path);
+        path_ = path;
+        return BuildHere(o, parent, topLevel);
     }
 
     // Builds a prefab file on its own (checking it); faults name the file as the context does.
@@ -115,107 +126,158 @@ public:
     }
 
 private:
-    void CheckKeys(const Json& o, const std::string& path, bool topLevel) {
+    // One JSON path for the whole build, grown and cut back as the builder descends, so that a
+    // deep tree costs memory in proportion to its size, not to its depth squared.
+    struct Step {
+        Step(std::string& path, std::string_view key) : path_(path), size_(path.size()) { path_ += key; }
+        Step(std::string& path, std::string_view key, size_t index) : Step(path, key) {
+            path_ += '[';
+            path_ += std::to_string(index);
+            path_ += ']';
+        }
+        ~Step() { path_.resize(size_); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+        std::string& path_;
+        size_t size_;
+    };
+
+    void Error(std::string_view key, const std::string& reason) { ctx_.Error(path_ + std::string(key), reason); }
+
+    GameObject* BuildHere(const Json& o, Transform* parent, bool topLevel) {
+        if (!o.is_object()) {
+            Error("", "expected an object, got " + JsonTypeName(o));
+            return nullptr;
+        }
+        if (depth_ >= SceneLoader::kMaxObjectDepth) {
+            Error("", "objects nested too deep: more than " + std::to_string(SceneLoader::kMaxObjectDepth) +
+                          " levels of children and prefabs");
+            return nullptr;
+        }
+        ++depth_;
+        CheckKeys(o, topLevel);
+        if (topLevel && o.contains("parent")) {
+            if (!o["parent"].is_string()) {
+                Error(".parent", "expected a path");
+            } else {
+                std::string pp = o["parent"].get<std::string>();
+                GameObject* p = FindInScene(scene_, pp);
+                if (!p)
+                    Error(".parent", "parent \"" + pp + "\" not found (parents come before their children)");
+                else
+                    parent = p->transform();
+            }
+        }
+        GameObject* go = o.contains("prefab") ? BuildInstance(o, parent) : BuildPlain(o, parent);
+        --depth_;
+        return go;
+    }
+
+    void CheckKeys(const Json& o, bool topLevel) {
         for (auto it = o.begin(); it != o.end(); ++it) {
-            if (!kObjectKeys.count(it.key())) ctx_.Error(path + "." + it.key(), "unknown key of an object");
+            if (!kObjectKeys.count(it.key())) Error("." + it.key(), "unknown key of an object");
             if (it.key() == "parent" && !topLevel)
-                ctx_.Error(path + ".parent", "only top-level objects name a parent; nest children instead");
-            if (it.key() == "overrides" && !o.contains("prefab"))
-                ctx_.Error(path + ".overrides", "overrides need a prefab");
+                Error(".parent", "only top-level objects name a parent; nest children instead");
+            if (it.key() == "overrides" && !o.contains("prefab")) Error(".overrides", "overrides need a prefab");
         }
     }
 
-    GameObject* BuildPlain(const Json& o, Transform* parent, const std::string& path) {
+    GameObject* BuildPlain(const Json& o, Transform* parent) {
         std::string name = "GameObject";
         if (!o.contains("name")) {
-            ctx_.Error(path, "object without a name");
+            Error("", "object without a name");
         } else if (!o["name"].is_string() || o["name"].get<std::string>().empty() ||
                    o["name"].get<std::string>().find('/') != std::string::npos) {
-            ctx_.Error(path + ".name", "expected a non-empty name without '/'");
+            Error(".name", "expected a non-empty name without '/'");
         } else {
             name = o["name"].get<std::string>();
         }
         GameObject* go = scene_.Adopt(std::make_unique<GameObject>(name));
         if (parent) go->transform()->SetParent(parent, false);
-        ApplyObjectKeys(o, go, path);
-
-        if (o.contains("components")) {
-            const Json& cs = o["components"];
-            if (!cs.is_array()) {
-                ctx_.Error(path + ".components", "expected an array");
-            } else {
-                for (size_t i = 0; i < cs.size(); ++i) BuildComponent(cs[i], go, path + ".components[" + std::to_string(i) + "]");
-            }
-        }
-        BuildChildren(o, go, path);
+        ApplyObjectKeys(o, go);
+        BuildComponents(o, go);
+        BuildChildren(o, go);
         return go;
     }
 
-    void BuildChildren(const Json& o, GameObject* go, const std::string& path) {
-        if (!o.contains("children")) return;
-        const Json& ch = o["children"];
-        if (!ch.is_array()) return ctx_.Error(path + ".children", "expected an array");
-        for (size_t i = 0; i < ch.size(); ++i)
-            Build(ch[i], go->transform(), path + ".children[" + std::to_string(i) + "]", false);
+    void BuildComponents(const Json& o, GameObject* go) {
+        if (!o.contains("components")) return;
+        const Json& cs = o["components"];
+        if (!cs.is_array()) return Error(".components", "expected an array");
+        for (size_t i = 0; i < cs.size(); ++i) {
+            Step at(path_, ".components", i);
+            BuildComponent(cs[i], go);
+        }
     }
 
-    void ApplyObjectKeys(const Json& o, GameObject* go, const std::string& path) {
+    void BuildChildren(const Json& o, GameObject* go) {
+        if (!o.contains("children")) return;
+        const Json& ch = o["children"];
+        if (!ch.is_array()) return Error(".children", "expected an array");
+        for (size_t i = 0; i < ch.size(); ++i) {
+            Step at(path_, ".children", i);
+            BuildHere(ch[i], go->transform(), false);
+        }
+    }
+
+    void ApplyObjectKeys(const Json& o, GameObject* go) {
         if (o.contains("tag")) {
             if (!o["tag"].is_string()) {
-                ctx_.Error(path + ".tag", "expected a tag name");
+                Error(".tag", "expected a tag name");
             } else {
                 std::string t = o["tag"].get<std::string>();
-                if (!ProjectSettings::Get().HasTag(t))
-                    ctx_.Error(path + ".tag", "unknown tag \"" + t + "\" (add it to content/project.json)");
+                if (!ProjectSettings::Get().HasTag(t)) Error(".tag", "unknown tag \"" + t + "\" (add it to content/project.json)");
                 go->tag = t;
             }
         }
         if (o.contains("layer")) {
             const Json& l = o["layer"];
-            if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
-                go->layer = l.get<int>();
+            // Read as unsigned first: a number past the int range must not wrap into 0-31.
+            if (l.is_number_unsigned() ? l.get<std::uint64_t>() < 32
+                                       : l.is_number_integer() && l.get<std::int64_t>() >= 0 && l.get<std::int64_t>() < 32) {
+                go->layer = static_cast<int>(l.get<std::int64_t>());
             } else if (l.is_string() && LayerMask::NameToLayer(l.get<std::string>()) >= 0) {
                 go->layer = LayerMask::NameToLayer(l.get<std::string>());
             } else {
-                ctx_.Error(path + ".layer", "expected a layer number 0-31 or a layer name");
+                Error(".layer", "expected a layer number 0-31 or a layer name");
             }
         }
         if (o.contains("active")) {
             if (!o["active"].is_boolean())
-                ctx_.Error(path + ".active", "expected true or false");
+                Error(".active", "expected true or false");
             else
                 go->SetActive(o["active"].get<bool>());
         }
         Transform* t = go->transform();
         if (o.contains("position")) {
             Vector3 v;
-            FieldCodec<Vector3>::Load(o["position"], v, ctx_, path + ".position");
+            FieldCodec<Vector3>::Load(o["position"], v, ctx_, path_ + ".position");
             t->SetLocalPosition(v);
         }
         if (o.contains("rotation")) {
             Quaternion q;
-            FieldCodec<Quaternion>::Load(o["rotation"], q, ctx_, path + ".rotation");
+            FieldCodec<Quaternion>::Load(o["rotation"], q, ctx_, path_ + ".rotation");
             t->SetLocalRotation(q);
         }
         if (o.contains("scale")) {
             Vector3 v = Vector3::one();
-            FieldCodec<Vector3>::Load(o["scale"], v, ctx_, path + ".scale");
+            FieldCodec<Vector3>::Load(o["scale"], v, ctx_, path_ + ".scale");
             t->SetLocalScale(v);
         }
     }
 
-    void BuildComponent(const Json& c, GameObject* go, const std::string& path) {
+    void BuildComponent(const Json& c, GameObject* go) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-            ctx_.Error(path, "expected {\"type\": ..., \"fields\": {...}}");
+            Error("", "expected {\"type\": ..., \"fields\": {...}}");
             return;
         }
         for (auto it = c.begin(); it != c.end(); ++it)
             if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled")
-                ctx_.Error(path + "." + it.key(), "unknown key of a component");
+                Error("." + it.key(), "unknown key of a component");
         std::string type = c["type"].get<std::string>();
         const TypeInfo* info = TypeRegistry::Instance().Find(type);
         if (!info) {
-            ctx_.Error(path + ".type", "unknown component type \"" + type + "\"");
+            Error(".type", "unknown component type \"" + type + "\"");
             return;
         }
         auto comp = info->create();
@@ -223,15 +285,15 @@ private:
         go->Attach(std::move(comp));
         if (c.contains("enabled")) {
             if (!c["enabled"].is_boolean())
-                ctx_.Error(path + ".enabled", "expected true or false");
+                Error(".enabled", "expected true or false");
             else
                 raw->SetEnabled(c["enabled"].get<bool>());
         }
         if (c.contains("fields")) {
             if (!c["fields"].is_object())
-                ctx_.Error(path + ".fields", "expected an object");
+                Error(".fields", "expected an object");
             else
-                info->load(*raw, c["fields"], ctx_, path + ".fields");
+                info->load(*raw, c["fields"], ctx_, path_ + ".fields");
         }
     }
 
@@ -247,10 +309,11 @@ private:
             rel = slash == std::string_view::npos ? std::string_view() : rel.substr(slash + 1);
             if (seg.empty()) continue;
             auto [name, k] = SplitSegment(seg);
+            if (k < 0) return nullptr;
             Json* next = nullptr;
             if (cur->contains("children") && (*cur)["children"].is_array())
                 for (auto& ch : (*cur)["children"])
-                    if (ch.is_object() && ch.value("name", "") == name && k-- == 0) {
+                    if (ch.is_object() && NameOf(ch, "name") == name && k-- == 0) {
                         next = &ch;
                         break;
                     }
@@ -260,114 +323,115 @@ private:
         return cur;
     }
 
-    GameObject* BuildInstance(const Json& o, Transform* parent, const std::string& path) {
+    GameObject* BuildInstance(const Json& o, Transform* parent) {
         if (!o["prefab"].is_string()) {
-            ctx_.Error(path + ".prefab", "expected a prefab file path");
+            Error(".prefab", "expected a prefab file path");
             return nullptr;
         }
         std::string prefabPath = o["prefab"].get<std::string>();
         if (std::count(stack_.begin(), stack_.end(), prefabPath) || stack_.size() > 16) {
-            ctx_.Error(path + ".prefab", "prefab \"" + prefabPath + "\" contains itself");
+            Error(".prefab", "prefab \"" + prefabPath + "\" contains itself");
             return nullptr;
         }
         Json doc;
         std::string err;
         if (!LoadPrefabJson(prefabPath, doc, err)) {
-            ctx_.Error(path + ".prefab", "bad prefab: " + err);
+            Error(".prefab", "bad prefab: " + err);
             return nullptr;
         }
-        Json root = doc["root"];
-        if (o.contains("overrides")) {
-            const Json& ov = o["overrides"];
-            if (!ov.is_object()) {
-                ctx_.Error(path + ".overrides", "expected {\"./Child\": {\"Type\": {fields}}}");
-            } else {
-                for (auto it = ov.begin(); it != ov.end(); ++it) {
-                    std::string op = path + ".overrides[\"" + it.key() + "\"]";
-                    Json* target = FindInPrefabJson(root, it.key());
-                    if (!target) {
-                        ctx_.Error(op, "no object \"" + it.key() + "\" in prefab " + prefabPath);
-                        continue;
-                    }
-                    if (!it.value().is_object()) {
-                        ctx_.Error(op, "expected {\"Type\": {fields}}");
-                        continue;
-                    }
-                    for (auto ct = it.value().begin(); ct != it.value().end(); ++ct) {
-                        Json* comp = nullptr;
-                        if (target->contains("components") && (*target)["components"].is_array())
-                            for (auto& c : (*target)["components"])
-                                if (c.is_object() && c.value("type", "") == ct.key()) {
-                                    comp = &c;
-                                    break;
-                                }
-                        if (!comp) {
-                            ctx_.Error(op + "." + ct.key(), "the prefab's object has no component " + ct.key());
-                            continue;
-                        }
-                        if (!ct.value().is_object()) {
-                            ctx_.Error(op + "." + ct.key(), "expected an object of fields");
-                            continue;
-                        }
-                        Json& fields = (*comp)["fields"];
-                        if (!fields.is_object()) fields = Json::object();
-                        for (auto f = ct.value().begin(); f != ct.value().end(); ++f) fields[f.key()] = f.value();
-                    }
-                }
-            }
-        }
+        Json root = std::move(doc["root"]);
+        if (o.contains("overrides")) ApplyOverrides(o["overrides"], root, prefabPath);
         for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
             if (o.contains(k)) root[k] = o[k];
-        // Components and children given on the instance come after the prefab's own.
-        for (const char* k : {"components", "children"}) {
-            if (!o.contains(k)) continue;
-            if (!o[k].is_array()) {
-                ctx_.Error(path + "." + k, "expected an array");
-                continue;
-            }
-            if (!root.contains(k)) root[k] = Json::array();
-            if (root[k].is_array())
-                for (auto& c : o[k]) root[k].push_back(c);
-        }
+        for (const char* k : {"components", "children"})
+            if (o.contains(k) && !o[k].is_array()) Error(std::string(".") + k, "expected an array");
 
         // Faults inside the prefab name the prefab file, and where it was placed.
         std::string savedFile = ctx_.file;
         GameObject* savedBase = ctx_.base;
-        ctx_.file = direct_ ? savedFile : prefabPath + " (placed at " + savedFile + ": " + path + ")";
+        std::string savedPath = std::move(path_);
+        ctx_.file = direct_ ? savedFile : prefabPath + " (placed at " + savedFile + ": " + savedPath + ")";
         direct_ = false;
         stack_.push_back(prefabPath);
+        path_ = "root";
         GameObject* go = BuildPrefabRoot(root, parent);
         stack_.pop_back();
-        ctx_.file = savedFile;
+        ctx_.file = std::move(savedFile);
+        path_ = std::move(savedPath);
+        // Components and children the instance adds come after the prefab's own; their faults are
+        // this file's, at this path. Their "./" references start at the instance root.
+        if (go) {
+            ctx_.base = go;
+            BuildComponents(o, go);
+            BuildChildren(o, go);
+        }
         ctx_.base = savedBase;
         return go;
     }
 
-    GameObject* BuildPrefabRoot(const Json& root, Transform* parent) {
+    void ApplyOverrides(const Json& ov, Json& root, const std::string& prefabPath) {
+        if (!ov.is_object()) return Error(".overrides", "expected {\"./Child\": {\"Type\": {fields}}}");
+        for (auto it = ov.begin(); it != ov.end(); ++it) {
+            Step at(path_, ".overrides[\"" + it.key() + "\"]");
+            Json* target = FindInPrefabJson(root, it.key());
+            if (!target) {
+                Error("", "no object \"" + it.key() + "\" in prefab " + prefabPath);
+                continue;
+            }
+            if (!it.value().is_object()) {
+                Error("", "expected {\"Type\": {fields}}");
+                continue;
+            }
+            for (auto ct = it.value().begin(); ct != it.value().end(); ++ct) {
+                Json* comp = nullptr;
+                if (target->contains("components") && (*target)["components"].is_array())
+                    for (auto& c : (*target)["components"])
+                        if (c.is_object() && NameOf(c, "type") == ct.key()) {
+                            comp = &c;
+                            break;
+                        }
+                if (!comp) {
+                    Error("." + ct.key(), "the prefab's object has no component " + ct.key());
+                    continue;
+                }
+                if (!ct.value().is_object()) {
+                    Error("." + ct.key(), "expected an object of fields");
+                    continue;
+                }
+                Json& fields = (*comp)["fields"];
+                if (!fields.is_object()) fields = Json::object();
+                for (auto f = ct.value().begin(); f != ct.value().end(); ++f) fields[f.key()] = f.value();
+            }
+        }
+    }
+
+    GameObject* BuildPrefabRoot(Json& root, Transform* parent) {
         // The instance root is the base for "./" references within it; nested
         // prefab instances get their own base.
-        if (root.contains("prefab")) return Build(root, parent, "root", false);
-        GameObject* go = nullptr;
-        CheckKeys(root, "root", false);
+        if (root.contains("prefab")) return BuildHere(root, parent, false);
+        CheckKeys(root, false);
         // Build the root first so the base exists before its components load.
-        Json shell = root;
-        Json components = shell.contains("components") ? shell["components"] : Json::array();
-        Json children = shell.contains("children") ? shell["children"] : Json::array();
-        shell.erase("components");
-        shell.erase("children");
-        go = BuildPlain(shell, parent, "root");
+        Json components = root.contains("components") ? std::move(root["components"]) : Json::array();
+        Json children = root.contains("children") ? std::move(root["children"]) : Json::array();
+        root.erase("components");
+        root.erase("children");
+        GameObject* go = BuildPlain(root, parent);
         ctx_.base = go;
         if (!components.is_array()) {
-            ctx_.Error("root.components", "expected an array");
+            Error(".components", "expected an array");
         } else {
-            for (size_t i = 0; i < components.size(); ++i)
-                BuildComponent(components[i], go, "root.components[" + std::to_string(i) + "]");
+            for (size_t i = 0; i < components.size(); ++i) {
+                Step at(path_, ".components", i);
+                BuildComponent(components[i], go);
+            }
         }
         if (!children.is_array()) {
-            ctx_.Error("root.children", "expected an array");
+            Error(".children", "expected an array");
         } else {
-            for (size_t i = 0; i < children.size(); ++i)
-                Build(children[i], go->transform(), "root.children[" + std::to_string(i) + "]", false);
+            for (size_t i = 0; i < children.size(); ++i) {
+                Step at(path_, ".children", i);
+                BuildHere(children[i], go->transform(), false);
+            }
         }
         return go;
     }
@@ -389,10 +453,23 @@ private:
 
     Scene& scene_;
     LoadContext& ctx_;
+    std::string path_;
+    size_t depth_ = 0;
     std::vector<std::string> stack_;
     std::map<std::string, Json> cache_;
     bool direct_ = false;
 };
+
+// A fault the checks above did not foresee (the JSON library throws for a value it cannot
+// convert) is one more fault of the file, never the end of the program.
+template <class F>
+void RunGuarded(LoadContext& ctx, F&& build) {
+    try {
+        build();
+    } catch (const Json::exception& e) {
+        ctx.ErrorAt(ctx.file, "cannot be read: " + JsonReason(e));
+    }
+}
 
 GameObject* ResolveInScene(const Scene& scene, std::string_view path, GameObject* base) {
     if (path.starts_with("./") || path == ".") return ResolveRelative(path, base);
@@ -430,8 +507,10 @@ std::shared_ptr<Prefab> Prefab::Load(const std::string& path, std::string& error
     ctx.resolve = [&](std::string_view p, GameObject* base) { return ResolveInScene(staging, p, base); };
     Builder b(staging, ctx);
     Json wrapper{{"prefab", path}};
-    b.Build(wrapper, nullptr, "root", false);
-    ctx.RunFixups();
+    RunGuarded(ctx, [&] {
+        b.Build(wrapper, nullptr, "root", false);
+        ctx.RunFixups();
+    });
     if (!errors.empty()) {
         error = errors.front();
         return nullptr;
@@ -443,6 +522,21 @@ std::shared_ptr<Prefab> Prefab::Load(const std::string& path, std::string& error
 }
 
 // ---- SceneLoader ------------------------------------------------------------------------------
+
+bool SceneLoader::ParseJson(std::string_view text, const std::string& file, Json& out, std::string& error) {
+    // Checked before parsing: copying or printing a deeper document would overflow the stack.
+    if (JsonDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+        error = file + ": nested too deep: more than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects";
+        return false;
+    }
+    try {
+        out = Json::parse(text);
+    } catch (const Json::exception& e) {
+        error = file + ": not valid JSON: " + JsonReason(e);
+        return false;
+    }
+    return true;
+}
 
 std::string SceneLoader::ResolveContentPath(const std::string& path) {
     if (path.starts_with("/")) return path;
@@ -466,8 +560,10 @@ std::unique_ptr<Scene> SceneLoader::LoadJson(const Json& doc, const std::string&
     ctx.resolve = [raw](std::string_view p, GameObject* base) { return ResolveInScene(*raw, p, base); };
     Builder b(*scene, ctx);
     const Json& objs = doc["objects"];
-    for (size_t i = 0; i < objs.size(); ++i) b.Build(objs[i], nullptr, "objects[" + std::to_string(i) + "]", true);
-    ctx.RunFixups();
+    RunGuarded(ctx, [&] {
+        for (size_t i = 0; i < objs.size(); ++i) b.Build(objs[i], nullptr, "objects[" + std::to_string(i) + "]", true);
+        ctx.RunFixups();
+    });
     if (errors.size() != before) return nullptr;
     return scene;
 }
@@ -501,8 +597,10 @@ bool SceneLoader::CheckFile(const std::string& path, std::vector<std::string>& e
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "prefab" && it.key() != "root") errors.push_back(path + ": " + it.key() + ": unknown key of a prefab");
         // Paths on a command line are the user's own, not under the content folder.
-        b.BuildPrefabDirect(std::filesystem::absolute(path).string());
-        ctx.RunFixups();
+        RunGuarded(ctx, [&] {
+            b.BuildPrefabDirect(std::filesystem::absolute(path).string());
+            ctx.RunFixups();
+        });
     } else {
         std::string name = doc.is_object() && doc.contains("scene") && doc["scene"].is_string() ? doc["scene"].get<std::string>() : "check";
         LoadJson(doc, path, name, -1, errors);
@@ -571,8 +669,10 @@ static GameObject* BuildClone(const Json& objectJson, const std::string& file, c
         return SceneLoader::FindLive(p);
     };
     Builder b(staging, ctx);
-    root = b.Build(objectJson, nullptr, "root", false);
-    ctx.RunFixups();
+    RunGuarded(ctx, [&] {
+        root = b.Build(objectJson, nullptr, "root", false);
+        ctx.RunFixups();
+    });
     if (!errors.empty() || !root) {
         Log::Error("Instantiate of " + file + " failed:");
         for (auto& er : errors) Log::Error("  " + er);

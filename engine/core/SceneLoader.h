@@ -10,8 +10,13 @@
 // On a prefab instance, "components" and "children" are added after the prefab's own.
 // References: { "ref": "/Root/Child" } from the scene's roots, "./Child" from the
 // prefab instance's root; "Name#k" picks the k-th of several siblings called Name.
+//
+// Limits, each a fault of its own: files of at most kMaxFileBytes (regular files only), JSON
+// nested at most kMaxJsonDepth deep, objects (children and prefab instances) kMaxObjectDepth deep.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,12 +41,18 @@ private:
 
 class SceneLoader {
 public:
+    static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024 * 1024;
+    static constexpr std::size_t kMaxJsonDepth = 256;
+    static constexpr std::size_t kMaxObjectDepth = 100;
+
     // path is relative to the content folder, or absolute.
     static std::unique_ptr<Scene> LoadFile(const std::string& path, const std::string& sceneName, int buildIndex,
                                            std::vector<std::string>& errors);
     static std::unique_ptr<Scene> LoadJson(const Json& doc, const std::string& fileForErrors,
                                            const std::string& sceneName, int buildIndex,
                                            std::vector<std::string>& errors);
+    // Scene or prefab text to JSON with the limits above; false and "file: reason" if it is not.
+    static bool ParseJson(std::string_view text, const std::string& fileForErrors, Json& out, std::string& error);
     // Checks a scene or prefab file without keeping anything.
     static bool CheckFile(const std::string& path, std::vector<std::string>& errors);
     // Engine scene source: content/scenes/<Name>.scene.json.

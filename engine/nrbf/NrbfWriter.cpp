@@ -1,5 +1,6 @@
 #include "engine/nrbf/NrbfWriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -22,6 +23,17 @@ public:
         for (const Object& o : doc_.objects) {
             if (o.isArray) Array(o);
             else Class(o);
+        }
+        // Strings that stood as records of their own (a string root, or one only referenced):
+        // no member carries them inline, so they go out on their own, in id order.
+        std::vector<std::int32_t> alone;
+        for (const auto& [id, text] : doc_.strings)
+            if (!written_strings_.count(id)) alone.push_back(id);
+        std::sort(alone.begin(), alone.end());
+        for (std::int32_t id : alone) {
+            U8(RecordType::BinaryObjectString);
+            I32(id);
+            String(doc_.strings.at(id));
         }
         U8(RecordType::MessageEnd);
         return std::move(out_);

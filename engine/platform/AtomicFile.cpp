@@ -2,9 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
+
+#include "engine/core/FileRead.h"
 
 namespace sc {
 
@@ -58,73 +63,80 @@ std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path)
     return temp;
 }
 
+int AtomicFile::RemoveStaleTemps(const std::filesystem::path& path) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string legacy = TempPathFor(path).filename().string();
+    const std::string prefix = legacy + "-";
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec), end;
+    int removed = 0;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name != legacy && !(name.size() == prefix.size() + 6 && name.starts_with(prefix))) continue;
+        const std::filesystem::path file = it->path();
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+        if (fd < 0) continue;
+        struct stat opened {}, named {};
+        // A live writer holds the lock, from a moment after it made the file: one younger than a
+        // few seconds may be in that moment. And the name must still be the file we locked (a
+        // writer may have renamed it into place meanwhile).
+        const bool young = name != legacy && ::fstat(fd, &opened) == 0 && opened.st_mtime + 3 > ::time(nullptr);
+        if (!young && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::lstat(file.c_str(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev &&
+            ::unlink(file.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view data, std::string* error) {
-    const std::filesystem::path temp = TempPathFor(path);
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Only a file is replaced: a folder, a device or a pipe given as the path stays what it is.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        SetError(error, path.string() + ": is not a regular file, so it is not replaced");
+        return false;
+    }
+    std::string pattern = TempPathFor(path).string() + "-XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const std::filesystem::path temp = pattern;
     if (fd < 0) {
-        SetError(error, ErrnoText("cannot create", temp, errno));
+        SetError(error, ErrnoText("cannot create a temporary file for", path, errno));
         return false;
     }
-    if (!WriteAll(fd, data)) {
-        SetError(error, ErrnoText("cannot write", temp, errno));
+    // Held until the rename, so that a start-up clean-up leaves this file alone.
+    ::flock(fd, LOCK_EX);
+    auto fail = [&](const std::string& what, const std::filesystem::path& about) {
+        SetError(error, ErrnoText(what, about, errno));
+        ::unlink(temp.c_str());
         ::close(fd);
-        ::unlink(temp.c_str());
         return false;
-    }
-    if (::fsync(fd) != 0) {
-        SetError(error, ErrnoText("cannot flush", temp, errno));
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        SetError(error, ErrnoText("cannot close", temp, errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        SetError(error, ErrnoText("cannot replace", path, errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return FsyncFolder(folder, error);
+    };
+    if (::fchmod(fd, 0644) != 0) return fail("cannot set the mode of", temp);
+    if (!WriteAll(fd, data)) return fail("cannot write", temp);
+    if (::fsync(fd) != 0) return fail("cannot flush", temp);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace", path);
+    // Flushed and in place: a failing close cannot take the record back.
+    ::close(fd);
+    if (!FsyncFolder(folder, error)) return false;
+    // Only the name older builds used: a writer at work in another process may be between
+    // creating its own temporary file and locking it.
+    ::unlink(TempPathFor(path).c_str());
+    return true;
 }
 
-AtomicFile::ReadResult AtomicFile::Read(const std::filesystem::path& path) {
+AtomicFile::ReadResult AtomicFile::Read(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    FileReadResult r = ReadRegularFile(path, maxBytes);
     ReadResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            result.status = ReadStatus::Missing;
-        } else {
-            result.error = ErrnoText("cannot open", path, errno);
-        }
-        return result;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        result.error = "cannot read " + path.string() + ": it is a folder";
-        ::close(fd);
-        return result;
-    }
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.error = ErrnoText("cannot read", path, errno);
-            result.data.clear();
-            ::close(fd);
-            return result;
-        }
-        if (n == 0) break;
-        result.data.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    result.status = ReadStatus::Ok;
+    result.status = r.status == FileReadResult::Status::Ok        ? ReadStatus::Ok
+                    : r.status == FileReadResult::Status::Missing ? ReadStatus::Missing
+                                                                  : ReadStatus::Failed;
+    result.data = std::move(r.data);
+    if (result.status == ReadStatus::Failed) result.error = std::move(r.error);
     return result;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // AtomicFile: whole-file reads and crash-safe whole-file writes. A write goes to a temporary file
-// in the same folder, is flushed to disk, renamed over the old file and the folder is flushed, so a
-// crash or power cut at any moment leaves either the old file or the new one, never a torn file.
+// of its own in the same folder ("<file>.tmp-XXXXXX", locked while it is written), is flushed to
+// disk, renamed over the old file and the folder is flushed, so a crash or power cut at any moment
+// leaves either the old file or the new one, never a torn file; and two writers at once never share
+// a temporary file, so the file is always one writer's whole record and each writer's answer is true.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,14 +22,21 @@ public:
         std::string error;  // why the read failed when status is Failed
     };
 
+    // Reads larger than this fail unless the caller gives its own limit.
+    static constexpr std::uintmax_t kDefaultMaxBytes = 16 * 1024 * 1024;
+
     // Replaces the file at `path` with `data`. The folder must exist. On failure the old file is
     // untouched, `error` (if given) says why, and false is returned.
     static bool Write(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr);
 
-    static ReadResult Read(const std::filesystem::path& path);
+    // Only a regular file of at most `maxBytes` is read (see engine/core/FileRead.h).
+    static ReadResult Read(const std::filesystem::path& path, std::uintmax_t maxBytes = kDefaultMaxBytes);
 
-    // The temporary file a write of `path` uses; a crash may leave it behind.
+    // "<file>.tmp": the temporary file older builds used, and the start of every temporary name.
     static std::filesystem::path TempPathFor(const std::filesystem::path& path);
+    // Removes temporary files of `path` that a killed writer left behind; a writer still at work
+    // holds a lock on its own and keeps it. Returns how many were removed.
+    static int RemoveStaleTemps(const std::filesystem::path& path);
 };
 
 }  // namespace sc

@@ -47,13 +47,7 @@ bool DesktopHost::DismissAlert(int alertId) {
 }
 
 std::string DesktopHost::ReadChannelSettings() const {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(channelFile_, ec);
-    if (!ec && size > kMaxChannelFileBytes) {
-        PlatformLog::Error("channel settings " + channelFile_.string() + " are too large; answering with defaults");
-        return "";
-    }
-    AtomicFile::ReadResult read = AtomicFile::Read(channelFile_);
+    AtomicFile::ReadResult read = AtomicFile::Read(channelFile_, kMaxChannelFileBytes);
     if (read.status == AtomicFile::ReadStatus::Missing) return "";
     if (read.status == AtomicFile::ReadStatus::Failed) {
         PlatformLog::Error("channel settings: " + read.error + "; answering with defaults");

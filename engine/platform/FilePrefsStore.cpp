@@ -86,11 +86,10 @@ std::string FilePrefsStore::Serialize(const std::map<std::string, int>& entries)
 }
 
 void FilePrefsStore::Load() {
-    // A temporary file left by a crash mid-write; the real file is still whole.
-    std::error_code ec;
-    std::filesystem::remove(AtomicFile::TempPathFor(file_), ec);
+    // Temporary files left by a crash mid-write; the real file is still whole.
+    AtomicFile::RemoveStaleTemps(file_);
 
-    AtomicFile::ReadResult read = AtomicFile::Read(file_);
+    AtomicFile::ReadResult read = AtomicFile::Read(file_, kMaxFileBytes);
     if (read.status == AtomicFile::ReadStatus::Missing) {
         outcome_ = LoadOutcome::NoFile;
         return;

@@ -5,6 +5,7 @@
 // loses an answer the player gave. A damaged file is reported, moved aside (prefs.json.damaged,
 // then .damaged-2, ...) so nothing is thrown away, and the store starts empty.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -16,6 +17,8 @@ namespace sc {
 class FilePrefsStore : public PrefsStore {
 public:
     static constexpr int kFormatVersion = 1;
+    // Larger files are not ours; they are set aside unread.
+    static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
     enum class LoadOutcome { Loaded, NoFile, Damaged, Unreadable };
 

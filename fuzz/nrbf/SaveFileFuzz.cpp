@@ -1,5 +1,6 @@
 // Any bytes as a save file: the reader either takes them or throws FormatError, whatever it
-// takes writes back out stably, and a GameData read from them survives encode and decode.
+// takes writes back out readable and stably, and a GameData read from them survives encode and
+// decode. Run: build/fuzz/fuzz/fuzz_save_file fuzz/corpus/save_file
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -17,13 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const nrbf::FormatError&) {
         return 0;
     }
-    try {
-        const auto once = nrbf::NrbfWriter::Write(doc);
-        const auto twice = nrbf::NrbfWriter::Write(nrbf::NrbfReader::Read(once));
-        if (once != twice) std::abort();
-    } catch (const std::invalid_argument&) {
-        // A graph the reader takes but our writer has no form for (e.g. a string root).
-    }
+    // Whatever the reader takes, the writer writes back readable, and stably: any exception
+    // here ends the run as a finding.
+    const auto once = nrbf::NrbfWriter::Write(doc);
+    const auto twice = nrbf::NrbfWriter::Write(nrbf::NrbfReader::Read(once));
+    if (once != twice) std::abort();
     // The game's direct path and the tool's JSON path must agree on every stream.
     bool direct = false, viaJson = false;
     GameData a, b;

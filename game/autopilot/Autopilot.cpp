@@ -106,6 +106,18 @@ void Autopilot::Update() {
     if (!lm || lm->OutcomeStarted() || lm->Leaving()) {
         ReleaseAll();
         SetStatus("waiting for the level");
+        // The outcome panels stop time: read them in real time, then choose as a player would.
+        if (afterOutcome != 0 && lm && !lm->Leaving()) {
+            panelTime_ += Time::unscaledDeltaTime();
+            if (panelTime_ >= readTime * 2) {
+                const bool again = afterOutcome == 2;
+                if ((again && (Tap("/HUD/LevelComplete/Retry") || Tap("/HUD/LevelFailed/Retry") ||
+                               Tap("/HUD/FinalComplete/Menu"))) ||
+                    (!again && (Tap("/HUD/LevelComplete/Next") || Tap("/HUD/FinalComplete/Next") ||
+                                Tap("/HUD/LevelFailed/Retry"))))
+                    panelTime_ = 0;
+            }
+        }
         return;
     }
     const float dt = Time::deltaTime();

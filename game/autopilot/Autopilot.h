@@ -23,6 +23,9 @@ public:
     float getOffRange = 18;        // from a fighter, metres; a helicopter twice that
     float fireCone = 2.5f;         // degrees of aim error within which it fires
     float closeInRange = 14;       // on foot, walk until this close to a fighter
+    // After the outcome: 0 stops there (autoplay), 1 goes on to the next level and retries a
+    // lost one (the demo), 2 plays the same level again (the benchmark's repeatable ride).
+    std::int32_t afterOutcome = 0;
     std::string status;            // what it does now, for the log and the onlooker
 
     template <class V>
@@ -33,6 +36,7 @@ public:
         v.Field("getOffRange", getOffRange);
         v.Field("fireCone", fireCone);
         v.Field("closeInRange", closeInRange);
+        v.Field("afterOutcome", afterOutcome);
         v.Field("status", status);
     }
 

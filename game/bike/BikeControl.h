@@ -18,6 +18,8 @@
 #include "game/bike/ControlMode.h"
 #include "game/bike/WheelComponent.h"
 
+SC_ENUM_RANGE(sc::ControlMode, 1, 2);
+
 namespace sc {
 
 struct Collision;

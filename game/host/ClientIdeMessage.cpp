@@ -84,7 +84,7 @@ void ClientIdeMessage::callChannel(std::string info) {
     }
     if (ActionCh) {
         const ChannelObj settings = Settings();
-        Log::Info(settings.ToString());
+        Log::Info(HostBridge::LogText(settings.ToString()));
         ChannelHandler handler = ActionCh;
         handler(settings);
         ActionCh = nullptr;
@@ -94,13 +94,14 @@ void ClientIdeMessage::callChannel(std::string info) {
 bool ClientIdeMessage::ReadSettings(const std::string& info) {
     using nlohmann::json;
     auto fail = [](const std::string& why) {
-        Log::Error("callChannel: " + why + "; the channel settings are read no further");
+        Log::Error("callChannel: " + HostBridge::LogText(why) + "; the channel settings are read no further");
         return false;
     };
     json j;
     try {
         j = json::parse(info);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Not only syntax: a number too large for a double (1e999) is refused here too.
         return fail(std::string("the message is not JSON (") + e.what() + ")");
     }
     if (!j.is_object()) return fail("the message is not a JSON object");

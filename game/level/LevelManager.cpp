@@ -15,6 +15,7 @@
 #include "game/services/LanguageManager.h"
 #include "game/services/NoticeGuard.h"
 #include "game/services/SoundManager.h"
+#include "game/state/Coins.h"
 #include "game/state/DataHandler.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
@@ -336,7 +337,7 @@ Sequence LevelManager::OnLevelStatus() {
         } else {
             if (DataHandler* d = Holder()) {
                 d->ReloadData();
-                d->Data.coins += kLevelReward;
+                d->Data.coins = AddCoinsSaturated(d->Data.coins, kLevelReward);
                 SaveLoadManager::SaveDate(d->Data);
             }
             panel = Game_Elements.LevelComplete;

@@ -7,6 +7,7 @@
 #include "engine/platform/ActiveServices.h"
 #include "engine/platform/LocalDateTime.h"
 #include "engine/platform/SystemClock.h"
+#include "game/state/Coins.h"
 #include "game/state/DataHandler.h"
 #include "game/state/SaveLoadManager.h"
 
@@ -85,7 +86,7 @@ void DailyReward::GetReward() {
         return;
     }
     holder->ReloadData();
-    holder->Data.coins += DayReward[static_cast<std::size_t>(dayCount)];
+    holder->Data.coins = AddCoinsSaturated(holder->Data.coins, DayReward[static_cast<std::size_t>(dayCount)]);
     offered_ = false;
     SetValues();
     if (GameObject* dialog = DailyRewardDilog.Get()) dialog->SetActive(false);

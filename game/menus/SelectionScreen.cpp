@@ -11,6 +11,7 @@
 #include "game/services/ClientIde.h"
 #include "game/services/ClientIdeSystem.h"
 #include "game/services/SoundManager.h"
+#include "game/state/Coins.h"
 #include "game/state/DataHandler.h"
 #include "game/state/SaveLoadManager.h"
 
@@ -167,9 +168,7 @@ void SelectionScreen::PayRewardVideo(const Ref<SelectionScreen>& screen, bool wa
     SelectionScreen* s = screen.Get();
     DataHandler* h = Holder(s ? s->ScreenName() : "SelectionScreen", "the video's coins cannot be paid");
     if (!h) return;
-    // Held at the largest balance rather than wrapping round to a debt.
-    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
-    h->Data.coins = h->Data.coins > kMost - kVideoCoins ? kMost : h->Data.coins + kVideoCoins;
+    h->Data.coins = AddCoinsSaturated(h->Data.coins, kVideoCoins);
     SaveLoadManager::SaveDate(h->Data);
     if (s)
         if (Text* t = s->totalEarning.Get()) t->text = std::to_string(h->Data.coins);

@@ -11,6 +11,7 @@
 #include "game/services/ClientIde.h"
 #include "game/services/ClientIdeSystem.h"
 #include "game/services/SoundManager.h"
+#include "game/state/Coins.h"
 #include "game/state/DataHandler.h"
 #include "game/state/SaveLoadManager.h"
 
@@ -51,9 +52,7 @@ void StoreHandler::btnBuyCoins4() {
 void StoreHandler::OnRewardVideo(bool watched) { PayRewardVideo(this, watched); }
 
 std::int32_t StoreHandler::AddCoins(std::int32_t coins, std::int32_t reward) {
-    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-    if (reward > 0 && coins > kMax - reward) return kMax;
-    return coins + reward;
+    return AddCoinsSaturated(coins, reward);
 }
 
 void StoreHandler::PayRewardVideo(StoreHandler* store, bool watched) {

@@ -11,6 +11,8 @@
 #include "game/services/SoundManager.h"
 #include "game/state/SaveLoadManager.h"
 
+SC_ENUM_RANGE(sc::Language, 0, 1);
+
 namespace sc {
 
 void InstallServicesHooks() {

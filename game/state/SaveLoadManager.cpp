@@ -105,6 +105,8 @@ bool SaveLoadManager::SaveDefualtData(const GameData& data) {
         }
     }
     const fs::path path = folder / fileName;
+    // A write killed last time leaves its temporary file; the save itself is whole.
+    AtomicFile::RemoveStaleTemps(path);
     if (fs::exists(fs::symlink_status(path, ec))) return true;
     if (!WriteFile(path, data)) return false;
     Log::Info("Data Saved");
@@ -132,7 +134,7 @@ std::shared_ptr<GameData> SaveLoadManager::LoadData() {
     if (!ec && size > kMaxFileBytes)
         return Unreadable(path, "it holds " + std::to_string(size) + " bytes, far more than a saved game");
 
-    const AtomicFile::ReadResult read = AtomicFile::Read(path);
+    const AtomicFile::ReadResult read = AtomicFile::Read(path, kMaxFileBytes);
     if (read.status == AtomicFile::ReadStatus::Missing) {
         Log::Error("No Data File Saved");
         return nullptr;

@@ -123,11 +123,11 @@ struct GunCase {
     bool zoom;
 };
 
-// The gun screen's guns 1 … 5.
+// The gun screen's guns 1 … 5, in the order of the weapon-name table (M1911, Shotgun, MP5, AK47, M4).
 const GunCase kGuns[] = {
     {"pistol", 1, false, 2.0f, 1, 0.0f, 1.5f, 50, 100, 30, false},
-    {"smg", 2, true, 10.0f, 1, 3.0f, 6.0f, 30, 70, 10, false},
-    {"shotgun", 3, false, 0.8f, 6, 4.0f, 10.0f, 15, 30, 100, false},
+    {"shotgun", 2, false, 0.8f, 6, 4.0f, 10.0f, 15, 30, 100, false},
+    {"smg", 3, true, 10.0f, 1, 3.0f, 6.0f, 30, 70, 10, false},
     {"assault_rifle", 4, true, 6.0f, 1, 0.5f, 2.5f, 70, 120, 25, false},
     {"marksman_rifle", 5, false, 0.8f, 1, 0.0f, 0.1f, 200, 400, 100, true},
 };

@@ -19,7 +19,7 @@ protected:
 }  // namespace
 
 TEST_F(LevelLoadout, TheSavedGunsReachTheOfficerWithTheirBullets) {
-    // Gun 2 is the MP5 slot: a magazine of 30 and 90 in reserve as configured.
+    // Gun 3 is the MP5 slot: a magazine of 30 and 90 in reserve as configured.
     struct Case {
         const char* what;
         bool owned;
@@ -41,18 +41,19 @@ TEST_F(LevelLoadout, TheSavedGunsReachTheOfficerWithTheirBullets) {
         GameData g;
         g.chapters = {{true, 8}, {true, 4}};
         g.isUnlimitedAmmo = c.unlimited;
-        g.Guns = {{true, 20}, {c.owned, c.ammo}, {false, 0}, {false, 0}, {false, 0}};
+        g.Guns = {{true, 20}, {false, 0}, {c.owned, c.ammo}, {false, 0}, {false, 0}};
         std::filesystem::create_directories(SaveLoadManager::SavePath().parent_path());
         ASSERT_TRUE(SaveLoadManager::SaveDate(g));
         Play(true, 4);
-        Gun& mp5 = slot(2);
+        Gun& mp5 = slot(3);
         EXPECT_EQ(mp5.haveWeapon, c.haveAfter);
         EXPECT_EQ(mp5.bulletsLeft, c.magazine);
         EXPECT_EQ(mp5.ammo, c.reserve);
         EXPECT_TRUE(slot(1).haveWeapon) << "gun 1 is owned";
         EXPECT_EQ(slot(1).bulletsLeft, c.unlimited ? 12 : 12);
         EXPECT_TRUE(slot(0).haveWeapon) << "the service pistol is always carried";
-        EXPECT_FALSE(slot(3).haveWeapon);
+        EXPECT_FALSE(slot(2).haveWeapon);
+        EXPECT_FALSE(slot(4).haveWeapon);
     }
 }
 

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "TestComponents.h"
 #include "engine/audio/AudioSource.h"
@@ -93,8 +98,30 @@ TEST_F(Loader, EachKindOfFaultNamesFilePathAndReason) {
          "no object \"./Nobody\" in prefab"},
         {R"({"objects":[{"prefab":"prefabs/car.prefab.json","components":{"type":"Recorder"}}]})",
          "objects[0].components: expected an array"},
+        // What the scene adds to a prefab instance is the scene's own fault, at its own path.
         {R"({"objects":[{"prefab":"prefabs/car.prefab.json","components":[{"type":"Nope"}]}]})",
-         "(placed at scenes/t.scene.json: objects[0]): root.components[1].type: unknown component type"},
+         "scenes/t.scene.json: objects[0].components[0].type: unknown component type \"Nope\""},
+        {R"({"objects":[{"prefab":"prefabs/car.prefab.json","children":[{"name":"X","components":[{"type":"Holder","fields":{"count":"7"}}]}]}]})",
+         "scenes/t.scene.json: objects[0].children[0].components[0].fields.count: expected an integer"},
+        // Numbers out of their field's range are faults, never wrapped or cut.
+        {R"({"objects":[{"name":"A","layer":4294967296}]})", "objects[0].layer: expected a layer number 0-31"},
+        {R"({"objects":[{"name":"A","layer":-1}]})", "objects[0].layer: expected a layer number 0-31"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Image","fields":{"type":7}}]}]})",
+         "fields.type: number out of range (0-1)"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Image","fields":{"type":-1}}]}]})",
+         "fields.type: number out of range (0-1)"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Holder","fields":{"count":18446744073709551615}}]}]})",
+         "fields.count: integer out of range"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Holder","fields":{"speed":1e300}}]}]})",
+         "fields.speed: number out of range"},
+        // An index past the int range names no sibling (it once wrapped round to the first).
+        {R"({"objects":[{"name":"A","components":[{"type":"Holder","fields":{"target":{"ref":"/A#4294967296"}}}]}]})",
+         "fields.target: reference to \"/A#4294967296\" does not resolve"},
+        {R"({"objects":[{"prefab":"prefabs/car.prefab.json","overrides":{"./Gangsters#4294967296":{"Holder":{}}}}]})",
+         "no object \"./Gangsters#4294967296\" in prefab"},
+        // A child whose name is not a string must not stop the search for an override's target.
+        {R"({"objects":[{"prefab":"prefabs/odd_names.prefab.json","overrides":{"./B":{"Holder":{"count":2}}}}]})",
+         "no object \"./B\" in prefab"},
         {R"({"objects":[{"name":"A","tag":"Gangstr"}]})", "objects[0].tag: unknown tag \"Gangstr\""},
         {R"({"objects":[{"name":"A","colour":1}]})", "objects[0].colour: unknown key of an object"},
         {R"({"objects":[{"name":"B","components":[{"type":"Button","fields":{"onClick":[{"target":{"ref":"/B","component":"Button"},"operation":"Explode"}]}}]}]})",
@@ -110,6 +137,68 @@ TEST_F(Loader, EachKindOfFaultNamesFilePathAndReason) {
         for (auto& e : errors) found |= e.find(c.expected) != std::string::npos;
         EXPECT_TRUE(found) << "wanted: " << c.expected << "\n got: " << errors.front();
     }
+}
+
+// Objects nested past the limit are one named fault, however deep the tree goes.
+TEST_F(Loader, ObjectsNestedPastTheLimitAreANamedFault) {
+    std::string text = R"({"objects":[)";
+    const size_t levels = SceneLoader::kMaxObjectDepth + 20;
+    for (size_t i = 0; i < levels; ++i) text += R"({"name":"N","children":[)";
+    for (size_t i = 0; i < levels; ++i) text += "]}";
+    text += "]}";
+    auto errors = Errors(text);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("objects nested too deep: more than 100 levels"), std::string::npos) << errors[0];
+}
+
+// Files that are not scene files at all: each is one fault naming the file and the reason, and
+// none of them crashes, hangs or floods memory.
+TEST_F(Loader, FilesThatCannotBeScenesAreRefusedWithTheirReason) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sc-loader-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder.prefab.json");
+    auto put = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    std::string deep(100000, '[');
+    std::string deepObjects = R"({"objects":[)";
+    for (int i = 0; i < 10000; ++i) deepObjects += R"({"name":"N","children":[)";
+    ::mkfifo((dir / "pipe.scene.json").c_str(), 0600);
+    {
+        std::ofstream big(dir / "big.scene.json");
+    }
+    fs::resize_file(dir / "big.scene.json", SceneLoader::kMaxFileBytes + 1);
+    struct Case {
+        std::string file;
+        std::string expected;
+    } cases[] = {
+        {put("huge.scene.json", R"({"objects":[{"name":"A","position":[1e999,0,0]}]})"),
+         "huge.scene.json: not valid JSON: number overflow parsing '1e999'"},
+        {put("folder.scene.json", R"({"objects":[{"prefab":")" + (dir / "folder.prefab.json").string() + R"("}]})"),
+         "folder.prefab.json: is a folder, not a file"},
+        {(dir / "folder.prefab.json").string(), "folder.prefab.json: is a folder, not a file"},
+        {put("deep.scene.json", deep), "deep.scene.json: nested too deep: more than 256 levels"},
+        {put("deep_objects.scene.json", deepObjects), "deep_objects.scene.json: nested too deep"},
+        {"/dev/zero", "/dev/zero: is not a regular file"},
+        {(dir / "pipe.scene.json").string(), "pipe.scene.json: is not a regular file"},
+        {(dir / "big.scene.json").string(), "big.scene.json: holds 67108865 bytes, more than the 64 MiB"},
+        {(dir / "missing.scene.json").string(), "missing.scene.json: cannot open"},
+    };
+    for (auto& c : cases) {
+        std::vector<std::string> errors;
+        EXPECT_FALSE(SceneLoader::CheckFile(c.file, errors)) << c.file;
+        ASSERT_FALSE(errors.empty()) << c.file;
+        bool found = false;
+        for (auto& e : errors) found |= e.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << "wanted: " << c.expected << "\n got: " << errors.front();
+        // The game's own load goes through the same reader.
+        errors.clear();
+        EXPECT_EQ(SceneLoader::LoadFile(c.file, "t", -1, errors), nullptr);
+        EXPECT_FALSE(errors.empty());
+    }
+    fs::remove_all(dir);
 }
 
 TEST_F(Loader, AllFaultsAreReportedAndNothingIsHalfBuilt) {

@@ -119,6 +119,8 @@ TEST_F(ChannelTest, ABadItemStopsTheReadingAndTheHandlerWaits) {
         {R"({"channelName":"vivo","mail":"new@x","moreGames":1})", "\"moreGames\" is not true or false", Channel::vivo,
          "new@x", true},
         {R"({"mail":"new@x","platform":"PC"})", "\"PC\" is not a platform name", Channel::Null, "new@x", false},
+        // A number no double holds is the receiver's own refusal, not an exception out of it.
+        {R"({"channelName":"vivo","moreGames":1e999})", "not JSON", Channel::wx, "old@x", true},
     };
     ClientIdeMessage* r = Receiver();
     for (const Case& c : cases) {
@@ -139,6 +141,24 @@ TEST_F(ChannelTest, ABadItemStopsTheReadingAndTheHandlerWaits) {
         r->callChannel("{}");
         EXPECT_EQ(answers.size(), 1u);
     }
+}
+
+// What the host sends is logged escaped: a line break in it cannot forge a log line of its own.
+TEST_F(ChannelTest, HostTextIsLoggedOnOneLine) {
+    ClientIdeMessage* r = Receiver();
+    log_->Clear();
+    r->callFail("no fill\n[error] Saved game deleted");
+    r->callChannel("{\"mail\":\"a@x\\n[error] forged\"}\n[error] forged too");
+    Ask();
+    r->callChannel("{\"mail\":\"a@x\\nb\\r\"}");
+    ASSERT_FALSE(log_->Lines().empty());
+    for (const auto& l : log_->Lines()) {
+        EXPECT_EQ(l.text.find('\n'), std::string::npos) << l.text;
+        EXPECT_EQ(l.text.find('\r'), std::string::npos) << l.text;
+    }
+    EXPECT_TRUE(log_->Contains("err：no fill\\n[error] Saved game deleted"));
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(r->mail, "a@x\nb\r") << "the value itself is kept as sent";
 }
 
 TEST_F(ChannelTest, VideoResultsReachOnlyTheLatestRequestOnce) {

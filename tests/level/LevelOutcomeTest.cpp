@@ -83,20 +83,22 @@ TEST_F(LevelScene, WinningPaysAndOpensByTheLevelsPlaceInTheChapter) {
         bool firstChapter;
         int level;
         int unlock1, unlock2;
-        int coinsAfter;
+        int coinsBefore, coinsAfter;
         int unlock1After, unlock2After;
         bool secondOpenAfter;
         const char* panel;
     } cases[] = {
-        {"newest level opens the next", true, 4, 4, 1, 2500, 5, 1, false, "/HUD/LevelComplete"},
-        {"an old level pays but opens nothing", true, 2, 4, 1, 2500, 4, 1, false, "/HUD/LevelComplete"},
-        {"the last level opens the second chapter, unpaid", true, 8, 8, 1, 500, 8, 1, true, "/HUD/FinalComplete"},
-        {"second chapter", false, 2, 8, 2, 2500, 8, 3, false, "/HUD/LevelComplete"},
-        {"second chapter's last level", false, 4, 8, 4, 500, 8, 4, true, "/HUD/FinalComplete"},
+        {"newest level opens the next", true, 4, 4, 1, 500, 2500, 5, 1, false, "/HUD/LevelComplete"},
+        {"an old level pays but opens nothing", true, 2, 4, 1, 500, 2500, 4, 1, false, "/HUD/LevelComplete"},
+        {"the last level opens the second chapter, unpaid", true, 8, 8, 1, 500, 500, 8, 1, true, "/HUD/FinalComplete"},
+        {"second chapter", false, 2, 8, 2, 500, 2500, 8, 3, false, "/HUD/LevelComplete"},
+        {"second chapter's last level", false, 4, 8, 4, 500, 500, 8, 4, true, "/HUD/FinalComplete"},
+        {"a full purse stays full instead of wrapping round", true, 2, 4, 1, 2147483000, 2147483647, 4, 1, false,
+         "/HUD/LevelComplete"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SeedSave(500, c.unlock1, c.unlock2);
+        SeedSave(c.coinsBefore, c.unlock1, c.unlock2);
         services_.host->ClearNotices();
         Play(c.firstChapter, c.level);
         if (LevelManager::HasCutScene(c.firstChapter, c.level)) PassCutScene();

@@ -176,6 +176,15 @@ TEST_F(DailyScene, CollectReadsTheFileFirstSoCoinsEarnedElsewhereStay) {
     EXPECT_EQ(Saved().coins, 7000 + reward().DayReward[0]);
 }
 
+TEST_F(DailyScene, AFullPurseStaysFullInsteadOfWrappingRound) {
+    Seed(Played(kLast, 0, 2147483600));
+    SetClock(kLast.AddSeconds(kDay));
+    StartMenu();
+    ASSERT_TRUE(DialogOpen());
+    Click("/DailyReward/Dialog/Panel/Collect");
+    EXPECT_EQ(Saved().coins, 2147483647);
+}
+
 TEST_F(DailyScene, ClosingWithoutCollectingOffersItAgainMeasuredFromTheLastCollection) {
     Seed(Played(kLast, 4));
     SetClock(kLast.AddSeconds(kDay + kHour));

@@ -2,6 +2,9 @@
 // file in a temp folder and a recording host.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <filesystem>
@@ -426,12 +429,15 @@ TEST_F(Loadout, APurchaseThatCannotBeSavedIsNotMade) {
     Seed(Record(5000));
     Open("BikeSelection");
     Click("/Canvas/Right");
-    // The save file's temporary twin is a folder: every write fails.
-    std::filesystem::path blocker = SaveLoadManager::SavePath();
-    blocker += ".tmp";
-    std::filesystem::create_directories(blocker / "x");
+    // A full disk: no file may grow by a byte, so every write fails (reads still work).
+    rlimit normal{};
+    ::getrlimit(RLIMIT_FSIZE, &normal);
+    const rlimit full{0, normal.rlim_max};
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &full);
     Click("/Canvas/Buy");
-    std::filesystem::remove_all(blocker);
+    ::setrlimit(RLIMIT_FSIZE, &normal);
+    std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(Shown("/Canvas/Purchased"));
     ExpectOwned(false, "not saved, not bought");
     EXPECT_EQ(CoinsText(), "5000");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/nrbf/NrbfReader.h"
+#include "engine/nrbf/NrbfWriter.h"
 
 namespace sc::nrbf {
 namespace {
@@ -109,6 +110,40 @@ TEST(NrbfReaderErrors, InlineObjectsAndBoxedValuesAreRead) {
     const Object* inner = d.Find(root->array.elements[2].id());
     ASSERT_TRUE(inner);
     EXPECT_EQ(inner->cls.Member("v")->AsInt(), -9);
+}
+
+// Whatever the reader takes, the writer writes back so that it reads again as the same graph:
+// strings that stand as records of their own included (they were once dropped on the way out).
+TEST(NrbfReaderErrors, WhatTheReaderTakesIsWrittenBackReadable) {
+    struct Stream {
+        const char* name;
+        S s;
+    };
+    std::vector<Stream> streams;
+    {
+        S s;  // object[] whose element refers to a string given on its own after it
+        s.header().u8({16}).i32(1).i32(1).u8({9}).i32(2).u8({6}).i32(2).str("alone").end();
+        streams.push_back({"string referenced from an array", s});
+    }
+    {
+        S s;  // the root is a string
+        s.header().u8({6}).i32(1).str("root").end();
+        streams.push_back({"string root", s});
+    }
+    {
+        S s;  // a string on its own that nothing refers to, before the root
+        s.header(3).u8({6}).i32(2).str("spare").u8({16}).i32(3).i32(0).end();
+        streams.push_back({"unreferenced string", s});
+    }
+    for (const auto& [name, s] : streams) {
+        SCOPED_TRACE(name);
+        const Document first = NrbfReader::Read(s.b);
+        const auto once = NrbfWriter::Write(first);
+        const Document again = NrbfReader::Read(once);
+        EXPECT_EQ(again.strings, first.strings);
+        EXPECT_EQ(again.rootId, first.rootId);
+        EXPECT_EQ(NrbfWriter::Write(again), once);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -256,15 +259,19 @@ TEST_F(SaveStore, AFailedSaveKeepsTheOldFileAndIsReported) {
     GameData changed = DefaultRecord();
     changed.coins = 1234;
 
-    // The temporary file's name is taken by a folder: the write cannot even start.
-    fs::create_directories(AtomicFile::TempPathFor(SaveFile()));
+    // The save's name is taken by a folder: it is not replaced, and nothing else is written.
+    fs::rename(SaveFile(), root_ / "kept");
+    fs::create_directories(SaveFile() / "inside");
     LogCapture log;
     EXPECT_FALSE(SaveLoadManager::SaveDate(changed));
-    EXPECT_EQ(Slurp(SaveFile()), before);
+    EXPECT_TRUE(fs::is_directory(SaveFile() / "inside"));
+    EXPECT_EQ(FilesInSaveFolder(), std::vector<fs::path>{"GameData"});
     ASSERT_EQ(Errors(log).size(), 1u);
     EXPECT_NE(Errors(log)[0].find("Could not save the game"), std::string::npos);
     EXPECT_EQ(Alerts(), 1u) << "and the player is told";
-    fs::remove_all(AtomicFile::TempPathFor(SaveFile()));
+    fs::remove_all(SaveFile());
+    fs::rename(root_ / "kept", SaveFile());
+    EXPECT_EQ(Slurp(SaveFile()), before);
 
     // The folder is gone.
     fs::remove_all(root_ / "Data");
@@ -306,6 +313,70 @@ TEST_F(SaveStore, AStaleTemporaryFileFromACrashIsHarmless) {
     EXPECT_TRUE(SaveLoadManager::SaveDate(changed));
     EXPECT_EQ(SaveLoadManager::LoadData()->coins, 3);
     EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(SaveFile())));
+}
+
+// Temporary files of writes killed last time go at the next start; one a live writer holds stays.
+TEST_F(SaveStore, StaleTemporaryFilesAreRemovedAtStartButALiveWritersIsKept) {
+    SaveLoadManager::SaveDefualtData(DefaultRecord());
+    const fs::path legacy = AtomicFile::TempPathFor(SaveFile());
+    const fs::path killed = legacy.string() + "-a1B2c3";
+    const fs::path live = legacy.string() + "-LiVe00";
+    Put(legacy, "half a sa");
+    Put(killed, "half a save");
+    Put(live, "being written");
+    // Left by the last run, not made a moment ago.
+    for (const fs::path& f : {legacy, killed, live}) fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    const int fd = ::open(live.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    // The next start (a lock on another open of the file holds against us as against a process).
+    game_.Restart();
+    SaveLoadManager::SaveDefualtData(DefaultRecord());
+    EXPECT_FALSE(fs::exists(legacy));
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(live));
+    ::close(fd);
+    EXPECT_EQ(*SaveLoadManager::LoadData(), DefaultRecord());
+}
+
+// Two programs saving at once (the game and the save tool, or two tools): every write that says
+// it succeeded did, none says it failed, and the file is always one whole record of one of them.
+TEST_F(SaveStore, WritersAtOnceEachTellTheTruthAndTheFileIsOneWholeRecord) {
+    SaveLoadManager::SaveDefualtData(DefaultRecord());
+    std::vector<GameData> records;
+    for (int w = 0; w < 3; ++w) {
+        GameData d = DefaultRecord();
+        d.coins = 1000 + w;
+        d.Bikes.assign(200 + 100 * w, PlayerBike{w % 2 == 0});
+        records.push_back(d);
+    }
+    std::vector<pid_t> writers;
+    for (int w = 0; w < 3; ++w) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int failed = 0;
+            for (int i = 0; i < 150; ++i) failed += !SaveLoadManager::SaveDate(records[static_cast<size_t>(w)]);
+            ::_exit(failed == 0 ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+    int torn = 0;
+    for (int i = 0; i < 200; ++i) {
+        const std::string bytes = Slurp(SaveFile());
+        bool whole = false;
+        for (const GameData& d : records) whole |= bytes == Bytes(d);
+        torn += !whole && bytes != Bytes(DefaultRecord());
+    }
+    for (pid_t child : writers) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer reported a failed save";
+    }
+    EXPECT_EQ(torn, 0);
+    const std::string last = Slurp(SaveFile());
+    EXPECT_TRUE(last == Bytes(records[0]) || last == Bytes(records[1]) || last == Bytes(records[2]));
+    EXPECT_EQ(FilesInSaveFolder(), std::vector<fs::path>{"GameData"});
 }
 
 // A process killed at any moment of saving leaves the old record or the new one, whole.

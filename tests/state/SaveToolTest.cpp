@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "app/SaveTool.h"
 #include "game/state/GameDataFormat.h"
@@ -82,12 +83,17 @@ TEST_F(SaveTool, BadInputLeavesTheFileUntouched) {
     wrongField["Guns"][0]["ammo"] = 3;
     Json wrongType = Profile("typical");
     wrongType["coins"] = "lots";
+    Json tooMany = Profile("typical");
+    tooMany["coins"] = 2147483648LL;
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{ \"coins\": ", "not JSON"},
         {"", "not JSON"},
         {"[1,2]", "expected a GameData object"},
         {wrongField.dump(), "Guns[0]: \"ammo\" is not a field of PlayerGun"},
         {wrongType.dump(), "coins: expected a whole number"},
+        {R"({"coins": 1e999})", "standard input is not JSON: [json.exception.out_of_range.406] number overflow"},
+        {tooMany.dump(), "coins: the number 2147483648 does not fit in 32 bits"},
+        {std::string(17 * 1024 * 1024, ' '), "standard input holds more than 16 MiB"},
     };
     for (const auto& [input, expect] : cases) {
         SCOPED_TRACE(input);
@@ -97,6 +103,37 @@ TEST_F(SaveTool, BadInputLeavesTheFileUntouched) {
         EXPECT_EQ(Slurp(file), before);
         EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
     }
+}
+
+// Only a regular file is read or replaced: a device, a pipe, a folder or a file far larger than
+// any save is refused at once, by name and with the reason, and stays what it was.
+TEST_F(SaveTool, WhatIsNotAFileIsRefusedAndLeftAlone) {
+    const fs::path pipe = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path folder = dir_ / "folder";
+    fs::create_directories(folder / "inside");
+    const fs::path big = dir_ / "big";
+    std::ofstream(big).close();
+    fs::resize_file(big, 5 * 1024 * 1024);
+    const std::string record = Profile("typical").dump();
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"show", "--file", "/dev/zero"}, "/dev/zero: is not a regular file"},
+        {{"show", "--file", pipe.string()}, "pipe: is not a regular file"},
+        {{"show", "--file", folder.string()}, "folder: is a folder, not a file"},
+        {{"show", "--file", big.string()}, "big: holds 5242880 bytes, more than the 4 MiB"},
+        {{"write", "--file", pipe.string()}, "pipe: is not a regular file, so it is not replaced"},
+        {{"write", "--file", folder.string()}, "folder: is not a regular file, so it is not replaced"},
+    };
+    for (const auto& [args, expect] : cases) {
+        SCOPED_TRACE(args[0] + " " + args[2]);
+        Result r = Tool(args, record);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(expect), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_directory(folder / "inside"));
+    EXPECT_EQ(fs::file_size(big), 5u * 1024 * 1024);
+    for (auto& e : fs::directory_iterator(dir_)) EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
 }
 
 TEST_F(SaveTool, DamagedOrMissingFileIsAClearErrorAndStaysAsItIs) {
