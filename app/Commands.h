@@ -10,6 +10,8 @@ namespace sc {
 
 // sirencity sim SCRIPT...: exit 0 when every expectation of every script passed.
 int RunSim(const std::vector<std::string>& args, const std::optional<std::string>& dataDir);
+// sirencity navmesh build|check: the scene's navigation mesh.
+int RunNavMeshTool(const std::vector<std::string>& args);
 // sirencity play: the window when the front end is built, else a headless demo.
 int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std::string>& dataDir);
 // sirencity autoplay: the autopilot plays levels headless; exit 0 when every one was won.

@@ -5,6 +5,7 @@
 //   sirencity autoplay [--level C-N | --all]         the autopilot plays levels headless
 //   sirencity save show|write [--file F]             read or write the saved game as JSON
 //   sirencity content check FILE...                  check scene and prefab files
+//   sirencity navmesh build|check SCENE FILE         build / check a scene's navigation mesh
 //
 // Every subcommand takes --data-dir DIR (or SIRENCITY_DATA_DIR) for where saves live, and
 // answers --help (or -h) with its own usage and status 0.
@@ -21,12 +22,13 @@
 namespace {
 
 void Usage(std::ostream& o) {
-    o << "usage: sirencity [--data-dir DIR] [play|sim|autoplay|save|content] ...\n"
+    o << "usage: sirencity [--data-dir DIR] [play|sim|autoplay|save|content|navmesh] ...\n"
          "  play [--window WxH] [--fullscreen] [--dev]   start the game (default)\n"
          "  sim SCRIPT...                                run scenario scripts headless\n"
          "  autoplay [--level C-N | --all]               the autopilot plays levels headless\n"
          "  save show|write [--file F]                   print / replace the saved game as JSON\n"
          "  content check FILE...                        check scene and prefab files\n"
+         "  navmesh build|check SCENE FILE               build / check a scene's navigation mesh\n"
          "Each command answers --help with its own words.\n";
 }
 
@@ -68,6 +70,12 @@ bool CommandUsage(const std::string& cmd, std::ostream& o) {
         o << "usage: sirencity content check FILE...\n"
              "  Loads each scene or prefab file as the game would and prints every fault as\n"
              "  FILE: json.path: reason; status 0 only when every file is sound.\n";
+    } else if (cmd == "navmesh") {
+        o << "usage: sirencity navmesh build SCENE OUT | check SCENE FILE\n"
+             "  build: the scene file's navigation mesh from its static colliders, written to OUT.\n"
+             "  check: builds it again in memory and compares it byte for byte with FILE;\n"
+             "  status 1 when it is out of date. Paths are content-relative unless absolute,\n"
+             "  e.g. sirencity navmesh build scenes/GamePlay.scene.json nav/GamePlay.nav\n";
     } else {
         return false;
     }
@@ -112,6 +120,7 @@ int main(int argc, char** argv) {
         }
         return sc::RunContentCheck(std::vector<std::string>(rest.begin() + 1, rest.end()), std::cout, std::cerr);
     }
+    if (cmd == "navmesh") return sc::RunNavMeshTool(rest);
     if (cmd == "sim") return sc::RunSim(rest, dataDir);
     if (cmd == "autoplay") return sc::RunAutoplay(rest, dataDir);
     if (cmd == "play") return sc::RunPlayCommand(rest, dataDir);

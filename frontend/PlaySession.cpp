@@ -122,10 +122,19 @@ void PlaySession::HandleEvent(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             if (InputField* f = focus_.Get()) Guarded("typing", [&] { f->SetText(f->text + e.text.text); });
             break;
+        case SDL_MOUSEMOTION:
+            if (mouseLook_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                Input::AddMouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+            break;
         case SDL_MOUSEBUTTONDOWN:
             // The right button is a held key for the game (the marksman rifle's zoom).
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT) Input::PressKey("mouse 1");
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            // While the mouse looks, its button is the trigger, not a pointer on the screen.
+            if (mouseLook_) {
+                Input::PressButton("Fire1");
+                break;
+            }
             {
                 float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
                 WindowToPixels(x, y);
@@ -135,6 +144,10 @@ void PlaySession::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT) Input::ReleaseKey("mouse 1");
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (Input::GetButton("Fire1")) {
+                Input::ReleaseButton("Fire1");
+                break;
+            }
             {
                 float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
                 WindowToPixels(x, y);
@@ -232,9 +245,20 @@ void PlaySession::OnClick(PointerTracker::TargetId id) {
 void PlaySession::Step(float dt) {
     if (hooks_.host) hooks_.host->DeliverCallbacks();
     engine_.Frame(dt);
+    UpdateMouseLook();
     if (hooks_.afterFrame) hooks_.afterFrame(dt);
     if (hostPanel_) hostPanel_->Update(dt);
     Draw(dt);
+}
+
+void PlaySession::UpdateMouseLook() {
+    // Held by the officer on foot; a pause, a menu, the bike or a held Alt lets the pointer go.
+    const bool want = Input::MouseLookRequested() && !Input::GetKey("left alt") && !Input::GetKey("right alt") &&
+                      (SDL_GetWindowFlags(window_.Handle()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    if (want == mouseLook_) return;
+    mouseLook_ = want;
+    SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
+    if (!want) Input::ReleaseButton("Fire1");
 }
 
 void PlaySession::Draw(float dt) {

@@ -65,6 +65,7 @@ public:
 
 private:
     void Draw(float dt);
+    void UpdateMouseLook();
     void OnPress(PointerTracker::TargetId id);
     void OnRelease(PointerTracker::TargetId id);
     void OnClick(PointerTracker::TargetId id);
@@ -90,6 +91,7 @@ private:
     Ref<InputField> focus_;
     float caretClock_ = 0;
     bool quit_ = false;
+    bool mouseLook_ = false;  // relative mouse mode on
     bool shadows_ = true;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/fx/FxTypes.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/ActiveServices.h"
 #include "engine/platform/PlatformLog.h"
@@ -43,6 +44,7 @@ void GameBoot::RegisterAllTypes() {
     RegisterFxTypes();
     RegisterAnimTypes();
     RegisterPhysicsTypes();
+    RegisterNavTypes();
     RegisterFadeTypes();
     RegisterShooterTypes();
     RegisterMinimapTypes();

@@ -80,6 +80,10 @@ def main():
         blocks.append({'name': 'Block%d' % i, 'position': r3([x, h / 2, z]), 'scale': r3([w, h, d]), 'components': [
             {'type': 'BoxCollider'}, {'type': 'MeshRenderer', 'fields': {'primitive': 'Box', 'color': '#9c9c9cff'}}]})
     objects.append({'name': 'Buildings', 'children': blocks})
+    # Fighters walk the mesh that `sirencity navmesh build scenes/TestCity.scene.json nav/TestCity.nav`
+    # makes from these colliders.
+    objects.append({'name': 'Navigation', 'components': [
+        {'type': 'NavMeshSurface', 'fields': {'file': 'nav/TestCity.nav'}}]})
     scene = {'scene': 'TestCity', 'objects': objects}
 
     os.makedirs(os.path.join(ROOT, 'content', 'world'), exist_ok=True)

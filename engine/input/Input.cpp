@@ -11,11 +11,13 @@ struct AxisState {
 };
 struct InputState {
     std::map<std::string, AxisState, std::less<>> axes;
-    std::set<std::string, std::less<>> held, down, up;          // keys
-    std::set<std::string, std::less<>> bHeld, bDown, bUp;       // buttons
+    std::set<std::string, std::less<>> held, down, up;     // keys
+    std::set<std::string, std::less<>> bHeld, bDown, bUp;  // buttons
     // Presses that arrive between frames count for the next frame.
     std::set<std::string, std::less<>> pendingDown, pendingUp, pendingBDown, pendingBUp;
     bool touchSeen = false;
+    Vector2 mouse, pendingMouse;  // relative motion this frame / since the last frame
+    bool lookWanted = false;
 };
 // What is held belongs to the running engine: a new engine starts with nothing pressed.
 InputState& S() { return Engine::Current().Service<InputState>(); }
@@ -64,10 +66,22 @@ void Input::ReleaseAll() {
     for (auto& k : std::set<std::string, std::less<>>(S().held)) ReleaseKey(k);
     for (auto& b : std::set<std::string, std::less<>>(S().bHeld)) ReleaseButton(b);
     for (auto& [n, a] : S().axes) a.target = 0;
+    S().mouse = S().pendingMouse = {};
 }
+
+void Input::AddMouseMotion(float dx, float dy) {
+    S().pendingMouse.x += dx;
+    S().pendingMouse.y += dy;
+}
+Vector2 Input::MouseDelta() { return S().mouse; }
+void Input::RequestMouseLook() { S().lookWanted = true; }
+bool Input::MouseLookRequested() { return S().lookWanted; }
 
 void Input::BeginFrame() {
     InputState& s = S();
+    s.mouse = s.pendingMouse;
+    s.pendingMouse = {};
+    s.lookWanted = false;
     s.down.swap(s.pendingDown);
     s.up.swap(s.pendingUp);
     s.bDown.swap(s.pendingBDown);

@@ -2,8 +2,14 @@
 // feed it; gameplay reads it. Nothing here knows about devices.
 //
 // Axes "Horizontal" and "Vertical" run from -1 to 1 (keyboard axes move towards
-// their target, as a thumb on a key would); button "Jump"; keys by name ("r",
-// "left shift", "page up", "escape", ...). "Down" means pressed this frame.
+// their target, as a thumb on a key would); buttons "Jump" and "Fire1" (the left mouse button
+// while the mouse looks); keys by name ("r", "left shift", "page up", "escape", ...). "Down"
+// means pressed this frame.
+//
+// Mouse look: a component that wants the mouse to turn the view calls RequestMouseLook in each
+// Update; the front end then holds the pointer (relative mode) and feeds its motion in pixels,
+// which MouseDelta gives for the frame. A frame without a request (paused, a menu, riding)
+// lets the pointer go.
 #pragma once
 
 #include <map>
@@ -25,15 +31,21 @@ public:
     static bool GetKey(std::string_view key);
     static bool GetKeyDown(std::string_view key);
     static bool GetKeyUp(std::string_view key);
+    // Relative mouse motion of this frame, pixels (x right, y down).
+    static Vector2 MouseDelta();
+    static void RequestMouseLook();
+    // Whether anything asked for mouse look in the frame just run.
+    static bool MouseLookRequested();
 
     // ---- feeding
     // Holds an axis at a value until changed; smoothing still applies to GetAxis.
     static void SetAxis(std::string_view name, float value);
-    static void PressKey(std::string_view key);    // down from now, until released
+    static void PressKey(std::string_view key);  // down from now, until released
     static void ReleaseKey(std::string_view key);
     static void PressButton(std::string_view name);
     static void ReleaseButton(std::string_view name);
     static void ReleaseAll();
+    static void AddMouseMotion(float dx, float dy);
     // True once a finger has touched the screen in this run (the front end reports it): the
     // on-screen controls show from then on. Not cleared by ReleaseAll.
     static bool TouchSeen();

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "kits/shooter/Fighter.h"
+#include "kits/shooter/FighterBody.h"
 #include "kits/shooter/ShooterHooks.h"
 
 namespace sc {
@@ -17,8 +18,10 @@ void FighterHealth::ApplyDamage(float damage, Vector3 direction, Vector3 attacke
     hitPoints -= damage;
     lastHitDirection = direction;
     // Hurt by the officer, a fighter turns on him at once, whatever it saw.
-    if (isPlayer)
-        if (auto* f = gameObject()->GetComponent<Fighter>()) f->Alert(attacker, attackerPos);
+    if (auto* f = gameObject()->GetComponent<Fighter>()) {
+        if (isPlayer) f->Alert(attacker, attackerPos);
+        f->Hurt(hitPoints);
+    }
     if (hitPoints <= 0) Die();
 }
 
@@ -32,8 +35,18 @@ void FighterHealth::Die() {
         if (auto* src = gameObject()->GetComponentInChildren<AudioSource>()) src->PlayOneShot(dieSnd);
     if (auto* f = gameObject()->GetComponent<Fighter>()) f->Stop();
     for (Collider* c : gameObject()->GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
-    StartSequence(FallOver(lastHitDirection));
+    if (auto* body = gameObject()->GetComponent<FighterBody>()) {
+        body->GoLimp(lastHitDirection);
+        StartSequence(LieDown());
+    } else {
+        StartSequence(FallOver(lastHitDirection));
+    }
     if (removeAfter > 0) Destroy(gameObject(), removeAfter);
+}
+
+Sequence FighterHealth::LieDown() {
+    co_await Wait(fallTime);
+    fallen_ = true;
 }
 
 Sequence FighterHealth::FallOver(Vector3 direction) {

@@ -1,8 +1,10 @@
 // FighterHealth: an enemy fighter's hit points. ApplyDamage (amount, hit direction, attacker's
 // position, attacker, whether the attacker is the officer) lowers them and wakes the fighter
-// against its attacker; at 0 or less Die runs: the death hook, the death sound, the fighter
-// leaves the kit's registry, its routines stop, its colliders go and the body falls over along
-// the hit direction. `dead` is set by the first death and kept.
+// against its attacker (and may send it to cover); at 0 or less Die runs: the death hook, the
+// death sound, the fighter leaves the kit's registry, its routines stop, its colliders go and
+// the body falls along the hit direction — as a ragdoll when it has a FighterBody, else tipped
+// over whole. `fallen` is set once it has had `fallTime` to lie down. `dead` is set by the first
+// death and kept.
 #pragma once
 
 #include <memory>
@@ -39,6 +41,7 @@ public:
 
 private:
     Sequence FallOver(Vector3 direction);
+    Sequence LieDown();
     bool dying_ = false;
     bool fallen_ = false;
 };

@@ -64,7 +64,30 @@ void FirstPersonController::FixedUpdate() {
     v.z = move.z * walkSpeed;
     if (grounded && Input::GetButtonDown("Jump")) v.y = jumpSpeed;
     body->SetVelocity(v);
-    if (Transform* e = eyes.Get()) e->SetRotation(Quaternion::Euler({pitch, yaw_, 0}));
+    AimEyes();
+}
+
+void FirstPersonController::AimEyes() {
+    if (Transform* e = eyes.Get()) e->SetRotation(Quaternion::Euler({pitch - recoil_, yaw_, 0}));
+}
+
+void FirstPersonController::Update() {
+    const float dt = Time::deltaTime();
+    // A heading set from outside since the last step counts from now.
+    yaw_ = transform()->eulerAngles().y;
+    if (recoil_ > 0) recoil_ = recoil_ > recoilRecovery * dt ? recoil_ - recoilRecovery * dt : 0;
+    // Paused (time stands still) or in a menu, the pointer is the player's again.
+    if (mouseLook && Time::timeScale() > 0) {
+        Input::RequestMouseLook();
+        const Vector2 d = Input::MouseDelta();
+        if (d.x != 0 || d.y != 0) {
+            yaw_ += d.x * MouseSensitivity;
+            pitch += d.y * MouseSensitivity * (InvertMouseY ? -1.0f : 1.0f);
+            pitch = pitch < -maxPitch ? -maxPitch : (pitch > maxPitch ? maxPitch : pitch);
+            Carry();
+        }
+    }
+    AimEyes();
 }
 
 }  // namespace sc

@@ -105,15 +105,20 @@ bool Gun::Fire(GunRack& rack) {
     rack.lastHitName.clear();
     for (std::int32_t p = 0; p < std::max<std::int32_t>(pellets, 1); ++p) {
         const Vector3 dir = RayDirection(eyes);
-        RaycastHit hit;
-        if (!Physics::Raycast(from, dir, hit, range, rack.HitMask(), QueryTriggerInteraction::Ignore)) continue;
-        const bool handled = ShooterHooks::bulletHit && ShooterHooks::bulletHit(hit, dir, *this);
-        if (!handled) {
-            PushBody(hit, dir);
-            ApplyHit(hit, dir);
+        GunShot shot{from, dir, false, {}};
+        RaycastHit& hit = shot.ray;
+        shot.hit = Physics::Raycast(from, dir, hit, range, rack.HitMask(), QueryTriggerInteraction::Ignore);
+        if (shot.hit) {
+            const bool handled = ShooterHooks::bulletHit && ShooterHooks::bulletHit(hit, dir, *this);
+            if (!handled) {
+                PushBody(hit, dir);
+                ApplyHit(hit, dir);
+            }
+            rack.lastHitPoint = hit.point;
+            rack.lastHitName = hit.name();
         }
-        rack.lastHitPoint = hit.point;
-        rack.lastHitName = hit.name();
+        // Each pellet is a shot of its own to the effects and read-outs.
+        for (GunShotListener* l : std::vector<GunShotListener*>(shotListeners)) l->OnGunShot(*this, shot);
     }
     if (bulletsLeft <= 0 && ammo > 0) Reload();
     return true;

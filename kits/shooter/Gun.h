@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Reflect.h"
@@ -19,6 +20,20 @@
 namespace sc {
 
 class GunRack;
+class Gun;
+
+// One shot as it left the barrel, told to the gun's listeners (effects, read-outs) after the hit
+// has been dealt with.
+struct GunShot {
+    Vector3 from, direction;
+    bool hit = false;
+    RaycastHit ray;
+};
+class GunShotListener {
+public:
+    virtual ~GunShotListener() = default;
+    virtual void OnGunShot(Gun& gun, const GunShot& shot) = 0;
+};
 
 class Gun : public Component {
 public:
@@ -41,7 +56,8 @@ public:
     std::shared_ptr<AudioClip> fireSnd;
     std::shared_ptr<AudioClip> reloadSnd;
     bool reloading = false;
-    std::string animation;  // the animation playing now (by name)
+    std::string animation;                        // the animation playing now (by name)
+    std::vector<GunShotListener*> shotListeners;  // each removes itself before it goes
 
     template <class V>
     void Reflect(V& v) {

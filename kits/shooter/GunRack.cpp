@@ -88,7 +88,7 @@ void GunRack::Update() {
     for (int d = 0; d <= 9; ++d)
         if (Input::GetKeyDown(std::to_string(d))) SelectWeapon(d);
 
-    const bool held = firing || Input::GetKey("f");
+    const bool held = firing || Input::GetKey("f") || Input::GetButton("Fire1");
     Gun* g = Current();
     // A pistol fires once per pull; an automatic keeps firing while held.
     if (g && held && (!wasFiring_ || g->automatic))

@@ -10,7 +10,7 @@ trap 'rm -f "$out"' EXIT
 
 for words in "--help" "play --help" "play -h" "sim --help" "save --help" "save show --help" \
              "save write --help" "content --help" "content check --help" "content check -h" \
-             "autoplay --help"; do
+             "autoplay --help" "navmesh --help" "navmesh build --help"; do
     # shellcheck disable=SC2086
     "$bin" $words </dev/null >"$out" 2>&1
     code=$?

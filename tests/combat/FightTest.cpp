@@ -181,7 +181,10 @@ TEST_F(Fight, AFightersShotTakesBetweenItsDamageAndTwiceThat) {
     // Only this one fights: the other stands aside.
     Obj("/Levels/L4/Gangsters/Gangster2")->SetActive(false);
     f.inaccuracy = 0;
+    f.aimErrorPerMetre = 0;
     f.damage = 5;
+    // In the alley in front of him, with nothing in between.
+    f.transform()->SetPosition(body()->transform()->position() + Vector3(0, 0, 4));
     f.Attackinbetween();
     EXPECT_EQ(f.factionNum, 2);
     EXPECT_FLOAT_EQ(f.attackRange, 2048);

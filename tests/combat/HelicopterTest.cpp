@@ -81,7 +81,7 @@ TEST_F(Helicopter, EachOfficerTakesItsOwnDamageAndEveryFiredShotFlashes) {
         ASSERT_TRUE(carrier().helicopterChase);
         carrier().CancelInvoke();  // the test pulls the trigger itself
         log_->Clear();
-        health().hitPoints = 100;
+        health().hitPoints = 1000;  // twenty shots must not kill him, whatever the draws
         int flashes = 0;
         for (int i = 0; i < 20; ++i) {
             heli().WaitToDestroyFlush();
@@ -93,7 +93,7 @@ TEST_F(Helicopter, EachOfficerTakesItsOwnDamageAndEveryFiredShotFlashes) {
         EXPECT_LT(hits, 17u);
         EXPECT_EQ(static_cast<std::size_t>(flashes), hits);
         EXPECT_EQ(Lines("FPS Player------->>>>>>>> Player name"), hits);
-        EXPECT_FLOAT_EQ(100 - health().hitPoints, CheckDistance::HelicopterDamage(character) * hits);
+        EXPECT_FLOAT_EQ(1000 - health().hitPoints, CheckDistance::HelicopterDamage(character) * hits);
     }
     EXPECT_FLOAT_EQ(CheckDistance::HelicopterDamage(1), 8);
     EXPECT_FLOAT_EQ(CheckDistance::HelicopterDamage(2), 5);

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace sc {
+// NavMeshSurface.
+void RegisterNavTypes();
+}  // namespace sc
