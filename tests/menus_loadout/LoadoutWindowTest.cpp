@@ -18,6 +18,10 @@
 #include "engine/ui/Text.h"
 #include "frontend/GlyphCollector.h"
 #include "frontend/PlaySession.h"
+#include "game/bike/OfficerLook.h"
+#include "kits/shooter/GunRack.h"
+#include "engine/ui/Button.h"
+#include "engine/input/Input.h"
 #include "game/GameBoot.h"
 #include "game/menus/BikeSelectionHandler.h"
 #include "game/menus/CharacterSelectionHandler.h"
@@ -214,6 +218,53 @@ TEST_F(LoadoutWindow, EveryItemStandsInItsShowroomWithItsOwnPanel) {
             Click(kRight);
         }
         EXPECT_TRUE(Shown(std::string(s.models) + "1")) << "round to the first again";
+    }
+}
+
+// What was bought is what plays: the officer rides the bike chosen in his own outfit, and on foot
+// holds each gun of the gun screen in his own sleeves. With SC_SCREENSHOT_DIR set, the pictures
+// are docs/screenshots/ride_officer3.png and hands_gun*.png (one officer: a level in a window is
+// slow; every outfit is checked in tests/bike).
+TEST_F(LoadoutWindow, TheOfficerRidesInHisOutfitAndCarriesEveryGun) {
+    Open();
+    for (int officer = 3; officer <= 3; ++officer) {
+        SCOPED_TRACE("officer " + std::to_string(officer));
+        GameData& d = DataHandler::Instance()->Data;
+        for (auto& g : d.Guns) g.isUnlock = true;
+        ASSERT_TRUE(SaveLoadManager::SaveDate(d));
+        GameManager* gm = GameManager::Instance();
+        gm->isSimpleMode = true;
+        gm->CurrentLevel = 7;  // no cut scene
+        gm->SessionStatus = 1;
+        gm->CurrentBike = officer + 1;
+        BikeSelectionHandler::vehcileNumber = officer + 1;
+        gm->CurrentChracter = officer;
+        ASSERT_TRUE(engine_->LoadSceneNow("GamePlay"));
+        Frames(10);
+        Input::PressKey("return");  // the instruction closes
+        Frames(2);
+        Input::ReleaseKey("return");
+        Frames(360);  // the mount behind its fades
+        OfficerLook* rider = nullptr;
+        for (OfficerLook* l : FindObjectsOfType<OfficerLook>())
+            if (l->gameObject()->activeInHierarchy() && l->gameObject()->name == "Rider") rider = l;
+        ASSERT_TRUE(rider) << "a rider on the kept bike";
+        EXPECT_EQ(rider->shown, officer);
+        Shot("ride_officer" + std::to_string(officer) + ".png");
+        if (officer != 3) continue;
+        // on foot, every gun in hand
+        Button* exit = SceneLoader::FindLive("/HUD/Controls/Riding/BikeExit")->GetComponent<Button>();
+        exit->Click();
+        Frames(780);  // the dismount behind its fades
+        GunRack* rack = FindObjectOfType<GunRack>(true);
+        ASSERT_TRUE(rack && rack->gameObject()->activeInHierarchy()) << "the officer is on foot";
+        OfficerLook* arms = SceneLoader::FindLive("/Player/FPS Player/Eyes/Arms")->GetComponent<OfficerLook>();
+        EXPECT_EQ(arms->shown, officer);
+        for (int slot = 1; slot <= 5; ++slot) {
+            ASSERT_TRUE(rack->SelectWeapon(slot)) << slot;
+            Frames(5);
+            Shot("hands_gun" + std::to_string(slot) + ".png");
+        }
     }
 }
 
