@@ -65,7 +65,6 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
         std::cerr << "sirencity play: " << error << "\n";
         return 2;
     }
-    LanguageManager::devKeys = options.dev;
     GameBoot::RoutePlatformLog();
     // The autopilot wins levels and earns coins: never in the player's own save.
     std::optional<std::string> folder = dataDir;
@@ -98,6 +97,7 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
         return 1;
     }
     GameBoot::AttachSubsystems(engine);
+    LanguageManager::devKeys = options.dev;
     SettingsService::Load();
     SettingsService::Attach(engine);
     // Every level played leaves its replay in the data folder.

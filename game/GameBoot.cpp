@@ -60,8 +60,15 @@ void GameBoot::RegisterAllTypes() {
     RegisterAutopilotTypes();
 }
 
+void GameBoot::InstallHooks() {
+    InstallServicesHooks();
+    InstallCombatHooks();
+    InstallMenusHooks();
+}
+
 bool GameBoot::PrepareEngine(Engine& engine, std::vector<std::string>& errors) {
     RegisterAllTypes();
+    InstallHooks();
     bool ok = ProjectSettings::Get().Load(errors);
     engine.SetBuildList(ProjectSettings::Get().build);
     engine.SetSceneSource(SceneLoader::FileSource());
@@ -69,10 +76,9 @@ bool GameBoot::PrepareEngine(Engine& engine, std::vector<std::string>& errors) {
 }
 
 void GameBoot::AttachSubsystems(Engine& engine) {
-    static HostCallbacks host;
     Input::Attach(engine);
     AudioSystem::Attach(engine);
-    engine.AddSubsystem(&host);
+    engine.AddSubsystem(&engine.Service<HostCallbacks>());
 }
 
 void GameBoot::RoutePlatformLog() {

@@ -378,7 +378,7 @@ def hand_guns():
                 model_name = c['fields']['weaponMesh']['ref'].rsplit('/', 1)[1]
                 model = next(ch for ch in o['children'] if ch['name'] == model_name)
                 parts, _ = gun_parts(kind)
-                model['scale'] = [0.6, 0.6, 0.6]
+                model['scale'] = [0.3, 0.3, 0.3]
                 model.pop('components', None)
                 model['children'] = copy.deepcopy(parts)
         for ch in o.get('children', []):

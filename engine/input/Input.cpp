@@ -15,17 +15,15 @@ struct InputState {
     std::set<std::string, std::less<>> bHeld, bDown, bUp;  // buttons
     // Presses that arrive between frames count for the next frame.
     std::set<std::string, std::less<>> pendingDown, pendingUp, pendingBDown, pendingBUp;
+    bool touchSeen = false;
     Vector2 mouse, pendingMouse;  // relative motion this frame / since the last frame
     bool lookWanted = false;
+    std::function<void(const InputEvent&)> observer;  // the replay recorder
 };
-InputState& S() {
-    static InputState s;
-    return s;
-}
-std::function<void(const InputEvent&)>& Observer() {
-    static std::function<void(const InputEvent&)> o;
-    return o;
-}
+// What is held belongs to the running engine: a new engine starts with nothing pressed, and
+// with nobody listening to what it is fed.
+InputState& S() { return Engine::Current().Service<InputState>(); }
+std::function<void(const InputEvent&)>& Observer() { return S().observer; }
 void Tell(InputEvent::Kind kind, std::string_view name, float value = 0) {
     if (auto& o = Observer()) o(InputEvent{kind, std::string(name), value});
 }
@@ -166,9 +164,11 @@ void Input::EndFrame() {
     S().bUp.clear();
 }
 
+bool Input::TouchSeen() { return S().touchSeen; }
+void Input::SetTouchSeen(bool seen) { S().touchSeen = seen; }
+
 void Input::Attach(Engine& e) {
-    static InputSubsystem sub;
-    e.AddSubsystem(&sub);
+    e.AddSubsystem(&e.Service<InputSubsystem>());
 }
 
 }  // namespace sc

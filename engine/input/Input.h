@@ -60,8 +60,8 @@ public:
     static void AddMouseMotion(float dx, float dy);
     // True once a finger has touched the screen in this run (the front end reports it): the
     // on-screen controls show from then on. Not cleared by ReleaseAll.
-    static bool TouchSeen() { return touchSeen_; }
-    static void SetTouchSeen(bool seen) { touchSeen_ = seen; }
+    static bool TouchSeen();
+    static void SetTouchSeen(bool seen);
 
     // Feeds one event as it was fed (UI kinds are the caller's: they only reach the observer).
     static void Apply(const InputEvent& e);
@@ -82,9 +82,6 @@ public:
     static void Attach(Engine& e);
     static void BeginFrame();
     static void EndFrame();
-
-private:
-    static inline bool touchSeen_ = false;
 };
 
 }  // namespace sc

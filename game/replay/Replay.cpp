@@ -283,7 +283,6 @@ bool Replay::PutStart(Engine& engine, std::string& error) const {
             return false;
         }
     }
-    SaveLoadManager::Reset();
     std::vector<std::string> errors;
     LoadContext ctx;
     ctx.file = "replay";

@@ -11,13 +11,6 @@
 
 namespace sc {
 
-void LanguageManager::ResetForNewRun() {
-    mLanguage = Language::English;
-    isLoad = false;
-    choice.reset();
-    devKeys = false;
-}
-
 Language LanguageManager::DeviceLanguage() {
     bool chinese = false;
     if (ActiveServices::Installed() && ActiveServices::Get().language)
@@ -27,9 +20,9 @@ Language LanguageManager::DeviceLanguage() {
 
 void LanguageManager::SetChoice(std::optional<Language> c) {
     choice = c;
-    if (!isLoad) return;
+    if (!isLoad.get()) return;
     const Language next = c ? *c : DeviceLanguage();
-    if (next == mLanguage) return;
+    if (next == mLanguage.get()) return;
     mLanguage = next;
     if (auto* m = FindObjectOfType<LanguageManager>(true)) m->ChangLanguge();
 }
@@ -41,7 +34,7 @@ void LanguageManager::Awake() {
     }
     isLoad = true;
     DontDestroyOnLoad(gameObject());
-    mLanguage = choice ? *choice : DeviceLanguage();
+    mLanguage = choice.get() ? *choice.get() : DeviceLanguage();
     sceneLoadedHandler_ = Engine::Current().OnSceneLoaded([this](Scene&) { ChangLanguge(); });
 }
 

@@ -6,8 +6,7 @@
 namespace sc {
 
 Ref<SoundManager>& SoundManager::Recorded() {
-    static Ref<SoundManager> instance;
-    return instance;
+    return RecordedInstance<SoundManager>();
 }
 
 SoundManager* SoundManager::Instance() {

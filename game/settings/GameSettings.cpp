@@ -259,19 +259,22 @@ void SettingsService::BindingsChanged() { Save(); }
 
 void SettingsService::Apply() {
     const GameSettings& s = S().current;
-    AudioListener::SetMusicVolume(s.musicVolume);
-    AudioListener::SetEffectsVolume(s.effectsVolume);
     Bindings::SetSteeringSensitivity(s.steeringSensitivity);
-    switch (s.language) {
-        case GameSettings::LanguageChoice::English:
-            LanguageManager::SetChoice(Language::English);
-            break;
-        case GameSettings::LanguageChoice::Chinese:
-            LanguageManager::SetChoice(Language::Chinese);
-            break;
-        default:
-            LanguageManager::SetChoice(std::nullopt);
-            break;
+    // Volumes and the language belong to the running engine; without one they wait for Attach.
+    if (Engine::CurrentOrNull()) {
+        AudioListener::SetMusicVolume(s.musicVolume);
+        AudioListener::SetEffectsVolume(s.effectsVolume);
+        switch (s.language) {
+            case GameSettings::LanguageChoice::English:
+                LanguageManager::SetChoice(Language::English);
+                break;
+            case GameSettings::LanguageChoice::Chinese:
+                LanguageManager::SetChoice(Language::Chinese);
+                break;
+            default:
+                LanguageManager::SetChoice(std::nullopt);
+                break;
+        }
     }
     // A listener may add or remove listeners: walk a copy.
     auto listeners = S().listeners;
@@ -286,6 +289,7 @@ int SettingsService::AddListener(std::function<void(const GameSettings&)> listen
 void SettingsService::RemoveListener(int id) { S().listeners.erase(id); }
 
 void SettingsService::Attach(Engine& engine) {
+    Apply();  // this engine's volumes and language
     engine.OnSceneLoaded([](Scene&) {
         for (BikeCamera* c : FindObjectsOfType<BikeCamera>(true)) c->Switch = S().current.cameraView;
     });

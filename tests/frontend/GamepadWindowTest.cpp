@@ -32,7 +32,6 @@ TEST(GamepadInWindow, AVirtualPadRidesGetsOffAndWalksBesideTheKeyboard) {
     DesktopServiceOptions so;
     so.dataDir = dir.string();
     ActiveServices::Install(Services::Desktop(so));
-    GameManager::ResetForNewRun();
     {
         LogCapture log;
         auto window = test::OpenTestWindow();
@@ -160,7 +159,6 @@ TEST(GamepadInWindow, AVirtualPadRidesGetsOffAndWalksBesideTheKeyboard) {
         for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
     Bindings::ResetToDefaults();
-    GameManager::ResetForNewRun();
     ActiveServices::Clear();
     std::filesystem::remove_all(dir);
 }

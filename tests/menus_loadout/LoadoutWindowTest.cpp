@@ -18,6 +18,10 @@
 #include "engine/ui/Text.h"
 #include "frontend/GlyphCollector.h"
 #include "frontend/PlaySession.h"
+#include "game/bike/OfficerLook.h"
+#include "kits/shooter/GunRack.h"
+#include "engine/ui/Button.h"
+#include "engine/input/Input.h"
 #include "game/GameBoot.h"
 #include "game/menus/BikeSelectionHandler.h"
 #include "game/menus/CharacterSelectionHandler.h"
@@ -26,6 +30,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -42,37 +47,14 @@ float Brightness(const test::Rgb& c) { return (c.r + c.g + c.b) / 3; }
 
 class LoadoutWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("sc-loadout-window-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        services_ = TestServices::Create(dir_);
-        ActiveServices::Install(services_.AsServices());
-        LanguageManager::ResetForNewRun();
-        GameManager::ResetForNewRun();
-        SaveLoadManager::Reset();
-        BikeSelectionHandler::vehcileNumber = 1;
-        CharacterSelectionHandler::characterNumber = 1;
-    }
     void TearDown() override {
         session_.reset();
-        engine_.reset();
         window_.reset();
-        ActiveServices::Clear();
-        LanguageManager::ResetForNewRun();
-        GameManager::ResetForNewRun();
-        SaveLoadManager::Reset();
-        std::filesystem::remove_all(dir_);
     }
 
     // The start-up services (a new record), then the bike screen as level selection opens it.
     void Open() {
         window_ = test::OpenTestWindow();
-        engine_ = std::make_unique<Engine>();
-        std::vector<std::string> errors;
-        ASSERT_TRUE(GameBoot::PrepareEngine(*engine_, errors)) << (errors.empty() ? "" : errors.front());
-        GameBoot::AttachSubsystems(*engine_);
         // Every character the content uses, as the game itself loads its font.
         session_ = std::make_unique<PlaySession>(*window_, *engine_, PlaySession::Hooks{},
                                                  GlyphCollector::FromFolder(ProjectSettings::ContentDir()));
@@ -81,21 +63,9 @@ protected:
         ASSERT_TRUE(engine_->LoadSceneNow("BikeSelection"));
         Frames(5);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            session_->Step(1.0f / 60);
-            session_->Present();
-        }
-    }
+    void Frames(int n) { test::RunFrames(*session_, n); }
     void Click(const int (&at)[2], int frames = 3) {
-        SDL_Event m{};
-        m.type = SDL_MOUSEBUTTONDOWN;
-        m.button.button = SDL_BUTTON_LEFT;
-        m.button.x = at[0];
-        m.button.y = at[1];
-        session_->HandleEvent(m);
-        m.type = SDL_MOUSEBUTTONUP;
-        session_->HandleEvent(m);
+        test::ClickAt(*session_, at[0], at[1]);
         Frames(frames);
     }
     Screenshot Shot(const std::string& name) {
@@ -119,10 +89,10 @@ protected:
         return Scene() == name;
     }
 
-    std::filesystem::path dir_;
-    TestServices services_;
+    test::GameHarness game_;
+    TestServices& services_ = game_.services();
+    Engine* engine_ = &game_.engine();
     std::unique_ptr<GameWindow> window_;
-    std::unique_ptr<Engine> engine_;
     std::unique_ptr<PlaySession> session_;
 };
 
@@ -248,6 +218,53 @@ TEST_F(LoadoutWindow, EveryItemStandsInItsShowroomWithItsOwnPanel) {
             Click(kRight);
         }
         EXPECT_TRUE(Shown(std::string(s.models) + "1")) << "round to the first again";
+    }
+}
+
+// What was bought is what plays: the officer rides the bike chosen in his own outfit, and on foot
+// holds each gun of the gun screen in his own sleeves. With SC_SCREENSHOT_DIR set, the pictures
+// are docs/screenshots/ride_officer3.png and hands_gun*.png (one officer: a level in a window is
+// slow; every outfit is checked in tests/bike).
+TEST_F(LoadoutWindow, TheOfficerRidesInHisOutfitAndCarriesEveryGun) {
+    Open();
+    for (int officer = 3; officer <= 3; ++officer) {
+        SCOPED_TRACE("officer " + std::to_string(officer));
+        GameData& d = DataHandler::Instance()->Data;
+        for (auto& g : d.Guns) g.isUnlock = true;
+        ASSERT_TRUE(SaveLoadManager::SaveDate(d));
+        GameManager* gm = GameManager::Instance();
+        gm->isSimpleMode = true;
+        gm->CurrentLevel = 7;  // no cut scene
+        gm->SessionStatus = 1;
+        gm->CurrentBike = officer + 1;
+        BikeSelectionHandler::vehcileNumber = officer + 1;
+        gm->CurrentChracter = officer;
+        ASSERT_TRUE(engine_->LoadSceneNow("GamePlay"));
+        Frames(10);
+        Input::PressKey("return");  // the instruction closes
+        Frames(2);
+        Input::ReleaseKey("return");
+        Frames(360);  // the mount behind its fades
+        OfficerLook* rider = nullptr;
+        for (OfficerLook* l : FindObjectsOfType<OfficerLook>())
+            if (l->gameObject()->activeInHierarchy() && l->gameObject()->name == "Rider") rider = l;
+        ASSERT_TRUE(rider) << "a rider on the kept bike";
+        EXPECT_EQ(rider->shown, officer);
+        Shot("ride_officer" + std::to_string(officer) + ".png");
+        if (officer != 3) continue;
+        // on foot, every gun in hand
+        Button* exit = SceneLoader::FindLive("/HUD/Controls/Riding/BikeExit")->GetComponent<Button>();
+        exit->Click();
+        Frames(780);  // the dismount behind its fades
+        GunRack* rack = FindObjectOfType<GunRack>(true);
+        ASSERT_TRUE(rack && rack->gameObject()->activeInHierarchy()) << "the officer is on foot";
+        OfficerLook* arms = SceneLoader::FindLive("/Player/FPS Player/Eyes/Arms")->GetComponent<OfficerLook>();
+        EXPECT_EQ(arms->shown, officer);
+        for (int slot = 1; slot <= 5; ++slot) {
+            ASSERT_TRUE(rack->SelectWeapon(slot)) << slot;
+            Frames(5);
+            Shot("hands_gun" + std::to_string(slot) + ".png");
+        }
     }
 }
 

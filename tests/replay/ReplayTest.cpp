@@ -44,23 +44,13 @@ protected:
         std::filesystem::remove_all(root_);
         services_ = TestServices::Create(root_);
         ActiveServices::Install(services_.AsServices());
-        ResetGame();
     }
     void TearDown() override {
         Input::ReleaseAll();
         engine_.reset();
         ActiveServices::Clear();
-        ResetGame();
         std::filesystem::remove_all(root_);
         Log::SetConsole(true);
-    }
-    static void ResetGame() {
-        SaveLoadManager::Reset();
-        GameManager::ResetForNewRun();
-        LanguageManager::ResetForNewRun();
-        AudioListener::SetPause(false);
-        // Process-wide, as a new run of the program starts it: the fighters of an engine gone.
-        Fighter::Registry().clear();
     }
     Engine& NewEngine() {
         engine_.reset();

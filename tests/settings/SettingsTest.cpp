@@ -2,6 +2,10 @@
 // the defaults in use, remapped keys driving the game's inputs (and the old key doing nothing),
 // conflicts, pad controls by context, and the capture the settings screen uses.
 #include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,7 +35,7 @@ protected:
         std::filesystem::remove_all(root_);
         services_ = TestServices::Create(root_);
         ActiveServices::Install(services_.AsServices());
-        LanguageManager::ResetForNewRun();
+        engine_ = std::make_unique<Engine>();  // input and the language belong to a running engine
         std::vector<std::string> errors;
         ASSERT_TRUE(SettingsService::LoadBindingTable(errors)) << errors.front();
         SettingsService::ResetForTests();
@@ -41,8 +45,8 @@ protected:
     void TearDown() override {
         SettingsService::ResetForTests();
         Input::ReleaseAll();
+        engine_.reset();
         ActiveServices::Clear();
-        LanguageManager::ResetForNewRun();
         std::filesystem::remove_all(root_);
         Log::SetConsole(true);
     }
@@ -59,6 +63,7 @@ protected:
     }
 
     std::filesystem::path root_;
+    std::unique_ptr<Engine> engine_;
     TestServices services_;
 };
 
