@@ -8,6 +8,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "game/bike/BikeCamera.h"
+#include "kits/shooter/FirstPersonController.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/input/Bindings.h"
@@ -262,6 +263,8 @@ void SettingsService::Apply() {
     Bindings::SetSteeringSensitivity(s.steeringSensitivity);
     // Volumes and the language belong to the running engine; without one they wait for Attach.
     if (Engine::CurrentOrNull()) {
+        FirstPersonController::MouseSensitivityScale = s.mouseSensitivity;
+        FirstPersonController::InvertMouseSetting = s.invertMouse;
         AudioListener::SetMusicVolume(s.musicVolume);
         AudioListener::SetEffectsVolume(s.effectsVolume);
         switch (s.language) {

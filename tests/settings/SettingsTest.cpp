@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "kits/shooter/FirstPersonController.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -87,6 +88,8 @@ TEST_F(Settings, EverySettingAndRemappedBindingIsKeptAcrossStarts) {
     SettingsService::BindingsChanged();
     const GameSettings chosen = SettingsService::Current();
     EXPECT_EQ(AudioListener::musicVolume(), 0.3f) << "applied at once";
+    EXPECT_EQ(FirstPersonController::MouseSensitivityScale.get(), 2.0f) << "mouse look, at once";
+    EXPECT_TRUE(FirstPersonController::InvertMouseSetting.get());
 
     EXPECT_EQ(Restart(), SettingsService::LoadOutcome::Loaded);
     EXPECT_EQ(SettingsService::Current(), chosen);
