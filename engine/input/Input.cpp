@@ -83,6 +83,9 @@ void Input::ReleaseAll() {
     S().mouse = S().pendingMouse = {};
 }
 
+// Mouse motion goes to the observer as two axes of their own, so a replay turns the view again.
+constexpr std::string_view kMouseX = "mouse motion x", kMouseY = "mouse motion y";
+
 void Input::Apply(const InputEvent& e) {
     switch (e.kind) {
         case InputEvent::Kind::KeyDown:
@@ -94,6 +97,8 @@ void Input::Apply(const InputEvent& e) {
         case InputEvent::Kind::ButtonUp:
             return ReleaseButton(e.name);
         case InputEvent::Kind::Axis:
+            if (e.name == kMouseX) return AddMouseMotion(e.value, 0);
+            if (e.name == kMouseY) return AddMouseMotion(0, e.value);
             return SetAxis(e.name, e.value);
         default:
             return NoteUi(e.kind, e.name);
@@ -129,6 +134,8 @@ void Input::RestoreHeld(const HeldState& h) {
 }
 
 void Input::AddMouseMotion(float dx, float dy) {
+    if (dx != 0) Tell(InputEvent::Kind::Axis, kMouseX, dx);
+    if (dy != 0) Tell(InputEvent::Kind::Axis, kMouseY, dy);
     S().pendingMouse.x += dx;
     S().pendingMouse.y += dy;
 }

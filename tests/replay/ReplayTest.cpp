@@ -215,3 +215,27 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackAndBadFilesAreRefusedWithTheReason) {
 }
 
 }  // namespace
+
+namespace sc {
+namespace {
+
+TEST(ReplayInput, MouseMotionIsRecordedAndTurnsTheViewAgainOnPlayback) {
+    Engine engine;
+    std::vector<InputEvent> seen;
+    Input::SetObserver([&](const InputEvent& e) { seen.push_back(e); });
+    Input::AddMouseMotion(12, -3);
+    Input::SetObserver(nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    Input::BeginFrame();
+    const Vector2 recorded = Input::MouseDelta();
+    Input::EndFrame();
+    for (const auto& e : seen) Input::Apply(e);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::MouseDelta().x, recorded.x);
+    EXPECT_EQ(Input::MouseDelta().y, recorded.y);
+    EXPECT_EQ(recorded.x, 12);
+    Input::EndFrame();
+}
+
+}  // namespace
+}  // namespace sc
