@@ -18,4 +18,7 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
 int RunAutoplay(const std::vector<std::string>& args, const std::optional<std::string>& dataDir);
 void PrintAutoplayUsage(std::ostream& o);
 
+// sirencity replay [--headless] FILE: a level's replay in the window, or checked headless.
+int RunReplay(const std::vector<std::string>& args);
+
 }  // namespace sc

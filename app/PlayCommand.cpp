@@ -17,7 +17,10 @@
 #include "game/state/GameManager.h"
 
 #ifdef SC_HAVE_FRONTEND
+#include "app/GameSession.h"
 #include "frontend/RunPlay.h"
+#include "game/replay/ReplayRecorder.h"
+#include "game/settings/GameSettings.h"
 #endif
 
 namespace sc {
@@ -62,7 +65,6 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
         std::cerr << "sirencity play: " << error << "\n";
         return 2;
     }
-    LanguageManager::devKeys = options.dev;
     GameBoot::RoutePlatformLog();
     // The autopilot wins levels and earns coins: never in the player's own save.
     std::optional<std::string> folder = dataDir;
@@ -95,6 +97,11 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
         return 1;
     }
     GameBoot::AttachSubsystems(engine);
+    LanguageManager::devKeys = options.dev;
+    SettingsService::Load();
+    SettingsService::Attach(engine);
+    // Every level played leaves its replay in the data folder.
+    ReplayRecorder recorder(engine);
     int code = RunPlay(options, engine, [&](std::string& why) {
         if (options.demo) return StartDemo(engine, options, why);
         if (engine.BuildList().empty()) {
@@ -106,7 +113,8 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
             return false;
         }
         return true;
-    });
+    }, GameSessionSetup());
+    recorder.Finish();
     ActiveServices::Clear();
     return code;
 #else

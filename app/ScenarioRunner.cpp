@@ -11,7 +11,6 @@
 #include <stdexcept>
 
 #include "app/ScenarioValues.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
@@ -98,9 +97,8 @@ public:
         if (options_.keepData) out_ << script_.file << ": data folder " << folder.Path().string() << "\n";
         services_ = TestServices::Create(folder.Path());
         ActiveServices::Install(services_.AsServices());
-        ResetGlobals();
         {
-            Engine engine;
+            Engine engine;  // owns everything the run shares: a new one starts clean
             engine_ = &engine;
             std::vector<std::string> errors;
             GameBoot::PrepareEngine(engine, errors);
@@ -114,7 +112,6 @@ public:
             GameBoot::AttachSubsystems(engine);
             GameBoot::RoutePlatformLog();
             engine.Seed(options_.seed);
-            std::srand(options_.seed);
             for (const ScenarioCommand& c : script_.commands) {
                 try {
                     Execute(c);
@@ -129,7 +126,6 @@ public:
                     break;
                 }
             }
-            ResetGlobals();
             engine_ = nullptr;
         }
         ActiveServices::Clear();
@@ -162,12 +158,6 @@ private:
     }
 
     // Input and the audio switches live outside the engine; a run starts and ends them clean.
-    void ResetGlobals() {
-        Input::ReleaseAll();
-        AudioListener::SetPause(false);
-        AudioListener::SetVolume(1);
-    }
-
     // ---- look-ups
     GameObject* Find(const std::string& path) const {
         GameObject* g = SceneLoader::FindLive(path);
@@ -353,7 +343,6 @@ private:
                 return;
             case Kind::Seed:
                 engine_->Seed(static_cast<uint32_t>(c.integer));
-                std::srand(static_cast<unsigned>(c.integer));
                 return;
             case Kind::LogClear:
                 log_->from = log_->Lines().size();

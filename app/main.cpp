@@ -5,6 +5,7 @@
 //   sirencity autoplay [--level C-N | --all]         the autopilot plays levels headless
 //   sirencity save show|write [--file F]             read or write the saved game as JSON
 //   sirencity content check FILE...                  check scene and prefab files
+//   sirencity replay [--headless] FILE               play a level's replay (headless: check it)
 //   sirencity navmesh build|check SCENE FILE         build / check a scene's navigation mesh
 //
 // Every subcommand takes --data-dir DIR (or SIRENCITY_DATA_DIR) for where saves live, and
@@ -22,12 +23,13 @@
 namespace {
 
 void Usage(std::ostream& o) {
-    o << "usage: sirencity [--data-dir DIR] [play|sim|autoplay|save|content|navmesh] ...\n"
+    o << "usage: sirencity [--data-dir DIR] [play|sim|autoplay|save|content|navmesh|replay] ...\n"
          "  play [--window WxH] [--fullscreen] [--dev]   start the game (default)\n"
          "  sim SCRIPT...                                run scenario scripts headless\n"
          "  autoplay [--level C-N | --all]               the autopilot plays levels headless\n"
          "  save show|write [--file F]                   print / replace the saved game as JSON\n"
          "  content check FILE...                        check scene and prefab files\n"
+         "  replay [--headless] FILE                     play a level's replay; headless, check it\n"
          "  navmesh build|check SCENE FILE               build / check a scene's navigation mesh\n"
          "Each command answers --help with its own words.\n";
 }
@@ -124,6 +126,7 @@ int main(int argc, char** argv) {
     if (cmd == "sim") return sc::RunSim(rest, dataDir);
     if (cmd == "autoplay") return sc::RunAutoplay(rest, dataDir);
     if (cmd == "play") return sc::RunPlayCommand(rest, dataDir);
+    if (cmd == "replay") return sc::RunReplay(rest);
     std::cerr << "unknown command \"" << cmd << "\"\n";
     Usage(std::cerr);
     return 2;

@@ -8,6 +8,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Time.h"
+#include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/DesktopHost.h"
@@ -50,6 +53,14 @@ std::string DropLastChar(std::string s) {
     return s;
 }
 
+// Names of the buttons the pad's "back" presses, when one of them is shown.
+bool IsBackButton(const std::string& name) {
+    std::string n;
+    for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n == "back" || n == "btnback" || n == "backbtn" || n == "close" || n == "resume" || n == "no" ||
+           n == "btnno" || n == "closebtn";
+}
+
 }  // namespace
 
 PlaySession::PlaySession(GameWindow& window, Engine& engine, Hooks hooks, const std::string& extraGlyphs)
@@ -64,11 +75,18 @@ PlaySession::PlaySession(GameWindow& window, Engine& engine, Hooks hooks, const 
         [this](PointerTracker::TargetId id) { OnPress(id); }, [this](PointerTracker::TargetId id) { OnRelease(id); },
         [this](PointerTracker::TargetId id) { OnClick(id); }});
     Input::Attach(engine_);
+    std::vector<std::string> errors;
+    if (!Bindings::LoadDefaultTable(errors))
+        for (auto& e : errors) Log::Error("frontend: the key table did not load: " + e);
+    Bindings::SetClickHandler([this](const std::string& path) { ClickPath(path); });
+    pads_ = std::make_unique<GamepadInput>();
     // SDL starts with text input on; it only belongs on while a text field has focus.
     if (SDL_IsTextInputActive()) SDL_StopTextInput();
 }
 
 PlaySession::~PlaySession() {
+    Bindings::SetClickHandler({});
+    Bindings::ReleaseAll();
     if (SDL_IsTextInputActive()) SDL_StopTextInput();
     // GL objects go while the context is still current.
     ui_.reset();
@@ -99,6 +117,18 @@ void PlaySession::PollEvents() {
 
 void PlaySession::HandleEvent(const SDL_Event& e) {
     imgui_->ProcessEvent(e);
+    if (hooks_.replayFrame) {
+        // A replay drives the game: only quitting, the window and the read-out answer.
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) quit_ = true;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            if (e.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
+            if (e.key.keysym.sym == SDLK_F3) overlay_ = !overlay_;
+            if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+        }
+        if (pads_) pads_->HandleEvent(e, [](const std::string&, float) {});  // plugging in still opens it
+        return;
+    }
+    if (pads_ && pads_->HandleEvent(e, [this](const std::string& c, float v) { PadControl(c, v); })) return;
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -106,8 +136,8 @@ void PlaySession::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys released while we were away would otherwise stay held.
+                Bindings::ReleaseAll();
                 Input::ReleaseAll();
-                held_ = {};
                 pointers_->Cancel();
             } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quit_ = true;
@@ -135,6 +165,7 @@ void PlaySession::HandleEvent(const SDL_Event& e) {
                 Input::PressButton("Fire1");
                 break;
             }
+            padFocus_ = 0;  // the mouse took over
             {
                 float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
                 WindowToPixels(x, y);
@@ -185,6 +216,11 @@ void PlaySession::KeyDown(const SDL_KeyboardEvent& k) {
         window_.ToggleFullscreen();
         return;
     }
+    if (code == SDLK_F3 && !Bindings::Capturing()) {
+        overlay_ = !overlay_;
+        if (hooks_.overlayToggled) hooks_.overlayToggled(overlay_);
+        return;
+    }
     if (InputField* f = focus_.Get()) {
         // Typing goes to the field, not to the game.
         if (code == SDLK_BACKSPACE) Guarded("typing", [&] { f->SetText(DropLastChar(f->text)); });
@@ -192,23 +228,107 @@ void PlaySession::KeyDown(const SDL_KeyboardEvent& k) {
         return;
     }
     std::string name = KeyboardMap::KeyName(code);
-    if (!name.empty()) Input::PressKey(name);
-    if (code == SDLK_SPACE) Input::PressButton("Jump");
-    if (KeyboardMap::TrackDirection(code, true, held_)) RefreshAxes();
+    if (!name.empty()) Bindings::KeyDown(name);
 }
 
 void PlaySession::KeyUp(const SDL_KeyboardEvent& k) {
     SDL_Keycode code = k.keysym.sym;
     // Releases always reach the game, so nothing stays held across a text field.
     std::string name = KeyboardMap::KeyName(code);
-    if (!name.empty()) Input::ReleaseKey(name);
-    if (code == SDLK_SPACE) Input::ReleaseButton("Jump");
-    if (KeyboardMap::TrackDirection(code, false, held_)) RefreshAxes();
+    if (!name.empty()) Bindings::KeyUp(name);
 }
 
-void PlaySession::RefreshAxes() {
-    Input::SetAxis("Horizontal", held_.Horizontal());
-    Input::SetAxis("Vertical", held_.Vertical());
+std::string PlaySession::PadFocusPath() const {
+    Button* b = padFocus_ ? ui_->ButtonFor(padFocus_) : nullptr;
+    return b ? b->gameObject()->Path() : std::string();
+}
+
+bool PlaySession::InMenu() const {
+    if (hooks_.menuMode) return hooks_.menuMode();
+    return Time::timeScale() == 0;
+}
+
+void PlaySession::PadControl(const std::string& control, float value) {
+    constexpr float kPress = 0.5f;
+    const bool down = value > kPress, was = padHeld_[control] > kPress;
+    padHeld_[control] = value;
+    // A capture on the settings screen takes the next control pressed.
+    if (Bindings::Capturing()) {
+        if (down && !was) Bindings::PadControl(control, value);
+        return;
+    }
+    if (InMenu() && control != "start") {
+        Bindings::ReleasePad();
+        if (!down || was) return;
+        if (control == "dpup" || control == "ly-") MenuMove(0, -1);
+        if (control == "dpdown" || control == "ly+") MenuMove(0, 1);
+        if (control == "dpleft" || control == "lx-") MenuMove(-1, 0);
+        if (control == "dpright" || control == "lx+") MenuMove(1, 0);
+        if (control == "a" && padFocus_) PressTarget(padFocus_);
+        if (control == "b") MenuBack();
+        return;
+    }
+    Bindings::PadControl(control, value);
+}
+
+void PlaySession::MenuMove(int dx, int dy) {
+    const auto& areas = ui_->Areas();
+    const PointerTracker::Area* cur = nullptr;
+    for (auto& a : areas)
+        if (a.target == padFocus_ && ui_->ButtonFor(a.target)) cur = &a;
+    auto centre = [](const UiBox& b, float& x, float& y) { b.Point(0.5f, 0.5f, x, y); };
+    PointerTracker::TargetId best = 0;
+    float bestScore = 1e30f;
+    float cx = 0, cy = 0;
+    if (cur) centre(cur->box, cx, cy);
+    for (auto& a : areas) {
+        if (!a.interactable || !ui_->ButtonFor(a.target) || &a == cur) continue;
+        float x, y;
+        centre(a.box, x, y);
+        // Only what a touch there would reach: not the menu under an open panel.
+        if (pointers_->HitTest(x, y) != a.target) continue;
+        float score;
+        if (!cur) {
+            score = y * 4 + x;  // nothing focused yet: the top left control first
+        } else {
+            const float along = (x - cx) * static_cast<float>(dx) + (y - cy) * static_cast<float>(dy);
+            const float across = std::fabs((x - cx) * static_cast<float>(dy)) + std::fabs((y - cy) * static_cast<float>(dx));
+            if (along <= 1) continue;
+            score = along + 2 * across;
+        }
+        if (score < bestScore) {
+            bestScore = score;
+            best = a.target;
+        }
+    }
+    if (best) padFocus_ = best;
+}
+
+void PlaySession::MenuBack() {
+    for (auto& a : ui_->Areas())
+        if (Button* b = ui_->ButtonFor(a.target); b && a.interactable && IsBackButton(b->gameObject()->name)) {
+            float x, y;
+            a.box.Point(0.5f, 0.5f, x, y);
+            if (pointers_->HitTest(x, y) != a.target) continue;
+            PressTarget(a.target);
+            return;
+        }
+    Bindings::KeyDown("escape");
+    Bindings::KeyUp("escape");
+}
+
+void PlaySession::PressTarget(PointerTracker::TargetId id) {
+    OnPress(id);
+    OnRelease(id);
+    OnClick(id);
+}
+
+void PlaySession::ClickPath(const std::string& path) {
+    GameObject* go = SceneLoader::FindLive(path);
+    Button* b = go ? go->GetComponent<Button>() : nullptr;
+    if (!b || !go->activeInHierarchy() || !b->interactable) return;  // not shown: the pad does nothing
+    Input::NoteUi(InputEvent::Kind::UiClick, path);
+    Guarded("a button click", [&] { b->Click(); });
 }
 
 void PlaySession::PointerDown(int64_t pointer, float x, float y) {
@@ -229,24 +349,38 @@ void PlaySession::Focus(InputField* field) {
 }
 
 void PlaySession::OnPress(PointerTracker::TargetId id) {
-    if (Button* b = ui_->ButtonFor(id)) Guarded("a button press", [&] { b->PointerDown(); });
+    if (Button* b = ui_->ButtonFor(id)) {
+        Input::NoteUi(InputEvent::Kind::UiPress, b->gameObject()->Path());
+        Guarded("a button press", [&] { b->PointerDown(); });
+    }
 }
 
 void PlaySession::OnRelease(PointerTracker::TargetId id) {
-    if (Button* b = ui_->ButtonFor(id)) Guarded("a button release", [&] { b->PointerUp(); });
+    if (Button* b = ui_->ButtonFor(id)) {
+        Input::NoteUi(InputEvent::Kind::UiRelease, b->gameObject()->Path());
+        Guarded("a button release", [&] { b->PointerUp(); });
+    }
 }
 
 void PlaySession::OnClick(PointerTracker::TargetId id) {
     if (hostPanel_ && hostPanel_->Click(id)) return;
-    if (Button* b = ui_->ButtonFor(id)) Guarded("a button click", [&] { b->Click(); });
+    if (Button* b = ui_->ButtonFor(id)) {
+        Input::NoteUi(InputEvent::Kind::UiClick, b->gameObject()->Path());
+        Guarded("a button click", [&] { b->Click(); });
+    }
     if (InputField* f = ui_->FieldFor(id); f && f->interactable) Focus(f);
 }
 
 void PlaySession::Step(float dt) {
     if (hooks_.host) hooks_.host->DeliverCallbacks();
+    if (hooks_.padContext) Bindings::SetPadContext(hooks_.padContext());
+    if (hooks_.replayFrame) dt = hooks_.replayFrame(dt);
     engine_.Frame(dt);
     UpdateMouseLook();
     if (hooks_.afterFrame) hooks_.afterFrame(dt);
+    if (hooks_.rumble)
+        if (float r = hooks_.rumble(); r > 0) Rumble(r, 250);
+    frameTimeAverage_ = frameTimeAverage_ == 0 ? dt : frameTimeAverage_ * 0.9f + dt * 0.1f;
     if (hostPanel_) hostPanel_->Update(dt);
     Draw(dt);
 }
@@ -266,6 +400,7 @@ void PlaySession::Draw(float dt) {
     window_.DrawableSize(w, h);
     gatherer_->Gather(engine_, frame_);
     frame_.shadows.enabled = shadows_;
+    if (shadows_) frame_.shadows.radius = shadowRadius_;
     renderer_->Render(frame_, w, h);
 
     imgui_->BeginFrame();
@@ -288,6 +423,24 @@ void PlaySession::Draw(float dt) {
     // The pause panel is over the fade: pausing in the middle of one must not leave a black screen.
     ui_->DrawOverFade(engine_, w, h, painter, focus);
     std::vector<PointerTracker::Area> areas = ui_->Areas();
+    if (padFocus_) {
+        bool shown = false;
+        for (auto& a : areas)
+            if (a.target == padFocus_) {
+                painter.Outline(a.box, Float4{1.0f, 0.85f, 0.1f, 1.0f}, 4);
+                shown = true;
+            }
+        if (!shown) padFocus_ = 0;
+    }
+    if (overlay_) {
+        char text[64];
+        const float ms = frameTimeAverage_ * 1000.0f;
+        std::snprintf(text, sizeof text, "%.1f ms  %.0f fps", ms, ms > 0 ? 1000.0f / ms : 0.0f);
+        UiPainter::TextStyle ts{18, Float4{1, 1, 0.6f, 1}, UiPainter::HAlign::Right, UiPainter::VAlign::Top, false};
+        painter.Image(UiBox::Rect(static_cast<float>(w) - 190, 6, 184, 28),
+                      UiPainter::ImageStyle{Float4{0, 0, 0, 0.55f}, 0, UiPainter::FillMethod::None, 0, 1, true, 4});
+        painter.Text(UiBox::Rect(static_cast<float>(w) - 186, 10, 174, 24), text, ts);
+    }
     if (hostPanel_) {
         CanvasLayout layout(w, h);
         // The host's panels lie over the fade too: they belong to the host, not the game.
@@ -295,6 +448,14 @@ void PlaySession::Draw(float dt) {
     }
     pointers_->SetAreas(std::move(areas));
     imgui_->EndFrame();
+}
+
+bool PlaySession::SoftwareRenderer() {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!r) return true;
+    const std::string name(r);
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("Software") != std::string::npos || name.find("swrast") != std::string::npos;
 }
 
 void PlaySession::Present() { window_.Swap(); }

@@ -7,10 +7,13 @@
 #include <SDL_events.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/input/Bindings.h"
+#include "frontend/GamepadInput.h"
 #include "frontend/KeyboardMap.h"
 #include "frontend/PointerTracker.h"
 #include "frontend/RenderFrame.h"
@@ -38,12 +41,33 @@ public:
         DesktopHost* desktopHost = nullptr;                // its offers and alerts are shown on screen
         AppInfo* app = nullptr;                            // quit request, target frame rate
         std::function<void(float unscaledDt)> afterFrame;  // e.g. the audio front end
+        // The game's answers the devices need: whether a menu has the pad (focus, confirm,
+        // back; by default while the time stands still), which pad bindings apply, and how hard
+        // to rumble after this frame (0: not).
+        std::function<bool()> menuMode;
+        std::function<PadContext()> padContext;
+        std::function<float()> rumble;
+        // A replay plays: the keyboard, mouse, touch and pads do not reach the game, and each
+        // frame's length (and its inputs) come from here.
+        std::function<float(float dt)> replayFrame;
+        // F3 switched the frame-time read-out.
+        std::function<void(bool on)> overlayToggled;
     };
 
     PlaySession(GameWindow& window, Engine& engine, Hooks hooks, const std::string& extraGlyphs = {});
     ~PlaySession();
     PlaySession(const PlaySession&) = delete;
     PlaySession& operator=(const PlaySession&) = delete;
+
+    // The hooks may be added to before the first frame.
+    Hooks& SessionHooks() { return hooks_; }
+    // Sun shadows around the camera; 0 switches them off.
+    void SetShadowRadius(float metres) {
+        shadows_ = metres > 0;
+        shadowRadius_ = metres;
+    }
+    // True on a software OpenGL (llvmpipe and the like), where shadows cost most.
+    static bool SoftwareRenderer();
 
     void HandleEvent(const SDL_Event& e);
     // Takes every waiting SDL event.
@@ -57,6 +81,18 @@ public:
     // The sun's shadows cost most on software renderers; they can be switched off.
     void SetShadows(bool on) { shadows_ = on; }
     bool Shadows() const { return shadows_; }
+
+    // A small frame-time read-out in the top right corner.
+    void SetFrameTimeOverlay(bool on) { overlay_ = on; }
+    bool FrameTimeOverlay() const { return overlay_; }
+    int PadCount() const { return pads_ ? pads_->Count() : 0; }
+    // The control the pad's focus is on (0: none), and whether it is drawn.
+    PointerTracker::TargetId PadFocus() const { return padFocus_; }
+    // The object path of the focused button ("" when none).
+    std::string PadFocusPath() const;
+    void Rumble(float strength, int ms) {
+        if (pads_) pads_->Rumble(strength, ms);
+    }
 
     Screenshot Capture() const;
     const RenderFrame& LastFrame() const { return frame_; }
@@ -73,7 +109,12 @@ private:
     void PointerDown(int64_t pointer, float x, float y);
     void KeyDown(const SDL_KeyboardEvent& k);
     void KeyUp(const SDL_KeyboardEvent& k);
-    void RefreshAxes();
+    void PadControl(const std::string& control, float value);
+    void MenuMove(int dx, int dy);
+    void MenuBack();
+    void PressTarget(PointerTracker::TargetId id);
+    void ClickPath(const std::string& path);
+    bool InMenu() const;
     void WindowToPixels(float& x, float& y) const;
 
     GameWindow& window_;
@@ -87,12 +128,17 @@ private:
     std::unique_ptr<HostPanel> hostPanel_;
     std::unique_ptr<PointerTracker> pointers_;
     RenderFrame frame_;
-    KeyboardMap::Held held_;
+    std::unique_ptr<GamepadInput> pads_;
+    std::map<std::string, float> padHeld_;  // menu navigation: controls past the press point
+    PointerTracker::TargetId padFocus_ = 0;
+    bool overlay_ = false;
+    float frameTimeAverage_ = 0;
     Ref<InputField> focus_;
     float caretClock_ = 0;
     bool quit_ = false;
     bool mouseLook_ = false;  // relative mouse mode on
     bool shadows_ = true;
+    float shadowRadius_ = 45;
 };
 
 }  // namespace sc

@@ -153,7 +153,8 @@ int RunPlay(const std::vector<std::string>& args, Engine& engine, const std::fun
     return RunPlay(o, engine, startGame);
 }
 
-int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::string&)>& startGame) {
+int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::string&)>& startGame,
+            const PlaySetup& setup) {
     std::unique_ptr<GameWindow> window;
     try {
         GameWindow::Options wo;
@@ -181,6 +182,13 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
     int code = 0;
     {
         PlaySession session(*window, engine, hooks, GlyphCollector::FromFolder(ProjectSettings::ContentDir()));
+        if (setup.ready) setup.ready(session, *window);
+        struct Closing {
+            const PlaySetup& s;
+            ~Closing() {
+                if (s.closing) s.closing();
+            }
+        } closing{setup};
         std::string error;
         bool started = false;
         try {

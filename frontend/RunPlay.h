@@ -19,6 +19,15 @@
 namespace sc {
 
 class Engine;
+class GameWindow;
+class PlaySession;
+
+// What the caller adds to the session: a call once the session exists (its hooks, following the
+// settings) and one just before it closes.
+struct PlaySetup {
+    std::function<void(PlaySession& session, GameWindow& window)> ready;
+    std::function<void()> closing;
+};
 
 struct PlayOptions {
     int width = 1280, height = 720;
@@ -41,6 +50,7 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
 // there is no display or the game failed to start, 2 for bad words.
 int RunPlay(const std::vector<std::string>& args, Engine& engine,
             const std::function<bool(std::string& error)>& startGame);
-int RunPlay(const PlayOptions& options, Engine& engine, const std::function<bool(std::string& error)>& startGame);
+int RunPlay(const PlayOptions& options, Engine& engine, const std::function<bool(std::string& error)>& startGame,
+            const PlaySetup& setup = {});
 
 }  // namespace sc

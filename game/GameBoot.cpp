@@ -19,6 +19,7 @@
 #include "game/level/LevelTypes.h"
 #include "game/menus/MenusTypes.h"
 #include "game/services/ServicesTypes.h"
+#include "game/settings/SettingsTypes.h"
 #include "game/state/StateTypes.h"
 #include "kits/fade/FadeTypes.h"
 #include "kits/minimap/MinimapTypes.h"
@@ -55,11 +56,19 @@ void GameBoot::RegisterAllTypes() {
     RegisterLevelTypes();
     RegisterCombatTypes();
     RegisterMenusTypes();
+    RegisterSettingsTypes();
     RegisterAutopilotTypes();
+}
+
+void GameBoot::InstallHooks() {
+    InstallServicesHooks();
+    InstallCombatHooks();
+    InstallMenusHooks();
 }
 
 bool GameBoot::PrepareEngine(Engine& engine, std::vector<std::string>& errors) {
     RegisterAllTypes();
+    InstallHooks();
     bool ok = ProjectSettings::Get().Load(errors);
     engine.SetBuildList(ProjectSettings::Get().build);
     engine.SetSceneSource(SceneLoader::FileSource());
@@ -67,10 +76,9 @@ bool GameBoot::PrepareEngine(Engine& engine, std::vector<std::string>& errors) {
 }
 
 void GameBoot::AttachSubsystems(Engine& engine) {
-    static HostCallbacks host;
     Input::Attach(engine);
     AudioSystem::Attach(engine);
-    engine.AddSubsystem(&host);
+    engine.AddSubsystem(&engine.Service<HostCallbacks>());
 }
 
 void GameBoot::RoutePlatformLog() {

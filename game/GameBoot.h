@@ -16,7 +16,11 @@ class GameBoot {
 public:
     // Idempotent. Every library's component types, so scene files may name them.
     static void RegisterAllTypes();
-    // Reads content/project.json and gives the engine its build list and scene source.
+    // The hooks between libraries (combat rules in the shooter kit, the chosen bike...), into the
+    // running engine; a new engine starts without them.
+    static void InstallHooks();
+    // Reads content/project.json, gives the engine (the running one) its build list and scene
+    // source, and installs the hooks.
     static bool PrepareEngine(Engine& engine, std::vector<std::string>& errors);
     // Input, audio timing, host callbacks between frames.
     static void AttachSubsystems(Engine& engine);

@@ -2,7 +2,8 @@
 """Writes content/scenes/MainMenu.scene.json and content/scenes/Store.scene.json.
 
 The main menu: title, the coin balance, PLAY (level selection), COIN STORE, a small button to the
-test track, the exit panel, the host's information row (privacy policy, more games, log-out, support
+test track, SETTINGS (the settings panel, a prefab written by tools/settings_panel.py), the exit
+panel, the host's information row (privacy policy, more games, log-out, support
 mail; hidden until the host's channel settings ask for them), the ad icon, and the daily-reward and
 rate-us dialogs (prefabs, over everything). The store: the balance and one offer, 2500 coins for a
 reward video watched to the end. Also draws the menus' coin (assets/ui/menu_coin.png) with
@@ -196,6 +197,9 @@ def main_menu():
             coins_pill(),
             button('Exit', rect((0, 1), (0, 1), (170, 64), (30, -30), (0, 1)), PANEL_EDGE,
                    [call('/ExitPanel', 'ShowPanel', 'ExitPanel')], [label('Label', 'EXIT', '退出', 28, fill(), bold=True)]),
+            button('SettingsBtn', rect((0, 1), (0, 1), (210, 64), (216, -30), (0, 1)), PANEL_EDGE,
+                   [call('/Settings', 'Open', 'SettingsScreen')],
+                   [label('Label', 'SETTINGS', '设置', 28, fill(), bold=True)]),
             {'name': 'AdIcon', 'components': [rect((1, 1), (1, 1), (96, 96), (-30, -118), (1, 1)), image(PANEL_EDGE, False),
                                               {'type': 'AdShowIcon'}],
              'children': [label('Label', 'AD', None, 34, fill(), GOLD, bold=True)]},
@@ -212,6 +216,7 @@ def main_menu():
         dialog_panel('LogoutPanel', 'LogoutPanel', 'LOG OUT?', '退出登录？', 'LOG OUT', '退出登录', 'LogoutGame'),
         {'prefab': 'prefabs/rate_us_dialog.prefab.json'},
         {'prefab': 'prefabs/daily_reward_dialog.prefab.json'},
+        {'prefab': 'prefabs/settings_panel.prefab.json'},
     ]}
 
 

@@ -18,31 +18,24 @@
 #include "engine/ui/UiTypes.h"
 #include "game/bike/BikeAnimation.h"
 #include "game/bike/BikeTypes.h"
-#include "game/GameBoot.h"
+#include "tests/support/TestTrackRun.h"
 
 using namespace sc;
 
 namespace {
 
 struct Track {
-    Engine engine;
+    test::TestTrackRun track{test::GameHarness::Quiet()};
     BikeAnimation* rider = nullptr;
     Animator* anim = nullptr;
 
     Track() {
-        GameBoot::RegisterAllTypes();
-        std::vector<std::string> errors;
-        ProjectSettings::Get().Load(errors);
-        Input::Attach(engine);
-        auto scene = SceneLoader::LoadFile("scenes/TestTrack.scene.json", "TestTrack", 3, errors);
-        if (!scene) return;
-        engine.ReplaceActiveScene(std::move(scene));
-        GameObject* bike = GameObject::Find("/PoliceBike");
-        rider = bike ? bike->GetComponent<BikeAnimation>() : nullptr;
+        if (!track.ok()) return;
+        rider = track.bikeObject->GetComponent<BikeAnimation>();
         anim = rider ? rider->animator.Get() : nullptr;
         Input::SetAxis("Vertical", 0.6f);
         Input::SetAxis("Horizontal", 0.2f);
-        for (int i = 0; i < 150; ++i) engine.Frame(0.02f);  // riding a circle above speed 30
+        track.Frames(150);  // riding a circle above speed 30
     }
 };
 

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "frontend/audio/SceneAudio.h"
-#include "game/GameBoot.h"
+#include "tests/support/GameHarness.h"
 
 using namespace sc;
 
@@ -26,8 +26,6 @@ std::shared_ptr<AudioClip> Tone(double hz) {
 // A busy street: `n` looping spatial sources (engines, sirens) around a moving listener.
 struct Street {
     explicit Street(int n) : backend(AudioDevice::OpenLoopback(44100), "/nonexistent"), mirror(backend) {
-        Log::SetConsole(false);
-        GameBoot::RegisterAllTypes();
         GameObject::Create("Camera")->AddComponent<AudioListener>();
         for (int i = 0; i < n; ++i) {
             auto* s = GameObject::Create("Car")->AddComponent<AudioSource>();
@@ -39,7 +37,8 @@ struct Street {
             sources.push_back(s);
         }
     }
-    Engine engine;
+    test::GameHarness game{test::GameHarness::Quiet()};
+    Engine& engine = game.engine();
     AudioBackend backend;
     SceneAudio mirror;
     std::vector<AudioSource*> sources;

@@ -35,7 +35,7 @@
 #include "frontend/PlaySession.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneGatherer.h"
-#include "game/GameBoot.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -191,17 +191,17 @@ void BuildCity(GameObject*& hud) {
 
 struct Stage {
     std::unique_ptr<GameWindow> window;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<test::GameHarness> game;
+    Engine* engine = nullptr;
     std::unique_ptr<PlaySession> session;
     GameObject* hud = nullptr;
     Stage() {
-        Log::SetConsole(false);
-        GameBoot::RegisterAllTypes();
         GameWindow::Options o;
         o.vsync = false;
         o.resizable = false;
         window = std::make_unique<GameWindow>(o);
-        engine = std::make_unique<Engine>();
+        game = std::make_unique<test::GameHarness>(test::GameHarness::Quiet());
+        engine = &game->engine();
         BuildCity(hud);
         // The atlas holds the characters the HUD draws, as the game gives it its content's texts.
         session = std::make_unique<PlaySession>(*window, *engine, PlaySession::Hooks{}, "目标");

@@ -17,7 +17,7 @@
 #include "game/menus/MainMenuHandler.h"
 #include "game/state/DataHandler.h"
 #include "game/state/GameManager.h"
-#include "game/GameBoot.h"
+#include "tests/support/GameHarness.h"
 
 namespace {
 std::atomic<std::size_t> g_allocs{0};
@@ -35,13 +35,9 @@ namespace sc {
 namespace {
 
 void BM_MainMenuCoinsText(benchmark::State& state) {
-    Log::SetConsole(false);
-    GameBoot::RegisterAllTypes();
-    auto dir = std::filesystem::temp_directory_path() / ("sc-bench-menus-" + std::to_string(::getpid()));
-    TestServices services = TestServices::Create(dir);
-    ActiveServices::Install(services.AsServices());
     {
-        Engine engine;
+        test::GameHarness game{test::GameHarness::Quiet()};
+        Engine& engine = game.engine();
         GameObject* holder = GameObject::Create("Services");
         holder->SetActive(false);
         DataHandler* d = holder->AddComponent<DataHandler>();
@@ -66,9 +62,6 @@ void BM_MainMenuCoinsText(benchmark::State& state) {
         }
         state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
     }
-    ActiveServices::Clear();
-    GameManager::ResetForNewRun();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_MainMenuCoinsText);
 

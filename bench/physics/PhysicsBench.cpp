@@ -24,14 +24,11 @@
 #include "game/bike/BikeControl.h"
 #include "game/bike/BikeTypes.h"
 #include "game/bike/Skidmarks.h"
-#include "game/GameBoot.h"
+#include "tests/support/TestTrackRun.h"
 
 using namespace sc;
 
 namespace {
-
-// The game's own registration: the test track names types of every library.
-void RegisterAll() { GameBoot::RegisterAllTypes(); }
 
 // A 1200-kg box on four of our wheels, steered into a circle so it keeps moving.
 std::array<WheelCollider*, 4> AddCar(Vector3 at) {
@@ -62,21 +59,14 @@ std::array<WheelCollider*, 4> AddCar(Vector3 at) {
 }
 
 struct Street {
-    Engine engine;
-    BikeControl* bike = nullptr;
-    GameObject* bikeObject = nullptr;
+    test::TestTrackRun track{test::GameHarness::Quiet()};
+    Engine& engine = track.game.engine();
+    BikeControl* bike = track.bike;
+    GameObject* bikeObject = track.bikeObject;
     bool ok = false;
 
     Street() {
-        RegisterAll();
-        std::vector<std::string> errors;
-        ProjectSettings::Get().Load(errors);
-        Input::Attach(engine);
-        auto scene = SceneLoader::LoadFile("scenes/TestTrack.scene.json", "TestTrack", 3, errors);
-        if (!scene) return;
-        engine.ReplaceActiveScene(std::move(scene));
-        bikeObject = GameObject::Find("/PoliceBike");
-        bike = bikeObject ? bikeObject->GetComponent<BikeControl>() : nullptr;
+        if (!track.ok()) return;
         // 2,000 static boxes: a block of buildings beside the road
         for (int i = 0; i < 2000; ++i) {
             GameObject* b = GameObject::Create("Building");
@@ -130,8 +120,7 @@ void BM_PhysicsStepOnly(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStepOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_SkidmarkRebuild1024(benchmark::State& state) {
-    RegisterAll();
-    Engine engine;
+    test::GameHarness game{test::GameHarness::Quiet()};
     GameObject* go = GameObject::Create("Skidmarks");
     auto* marks = go->AddComponent<Skidmarks>();
     int last = -1;

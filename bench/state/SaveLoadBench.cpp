@@ -14,6 +14,7 @@
 #include "engine/platform/TestServices.h"
 #include "game/state/GameDataFormat.h"
 #include "game/state/SaveLoadManager.h"
+#include "tests/support/GameHarness.h"
 
 namespace {
 std::atomic<std::size_t> g_allocs{0};
@@ -73,10 +74,7 @@ void BM_EncodeDecode(benchmark::State& state) {
 BENCHMARK(BM_EncodeDecode);
 
 void BM_SaveDateLoadData(benchmark::State& state) {
-    Log::SetConsole(false);
-    const auto root = std::filesystem::temp_directory_path() / ("sc-bench-save-" + std::to_string(::getpid()));
-    TestServices services = TestServices::Create(root);
-    ActiveServices::Install(services.AsServices());
+    test::GameHarness game{test::GameHarness::Quiet()};
     const GameData d = Typical();
     SaveLoadManager::SaveDefualtData(d);
     CountAllocations(state, [&] {
@@ -84,8 +82,6 @@ void BM_SaveDateLoadData(benchmark::State& state) {
         auto back = SaveLoadManager::LoadData();
         benchmark::DoNotOptimize(back);
     });
-    ActiveServices::Clear();
-    std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_SaveDateLoadData)->Unit(benchmark::kMicrosecond);
 

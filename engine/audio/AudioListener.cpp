@@ -6,14 +6,24 @@
 
 namespace sc {
 namespace {
-bool g_pause = false;
-float g_volume = 1;
+// The listener-wide pause and volumes, the running engine's: a new engine plays at full volume.
+struct ListenerState {
+    bool pause = false;
+    float volume = 1;
+    float music = 1;
+    float effects = 1;
+};
+ListenerState& S() { return Engine::Current().Service<ListenerState>(); }
 }  // namespace
 
-bool AudioListener::pause() { return g_pause; }
-void AudioListener::SetPause(bool on) { g_pause = on; }
-float AudioListener::volume() { return g_volume; }
-void AudioListener::SetVolume(float v) { g_volume = std::clamp(v, 0.0f, 1.0f); }
+bool AudioListener::pause() { return S().pause; }
+void AudioListener::SetPause(bool on) { S().pause = on; }
+float AudioListener::volume() { return S().volume; }
+void AudioListener::SetVolume(float v) { S().volume = std::clamp(v, 0.0f, 1.0f); }
+float AudioListener::musicVolume() { return S().music; }
+float AudioListener::effectsVolume() { return S().effects; }
+void AudioListener::SetMusicVolume(float v) { S().music = std::clamp(v, 0.0f, 1.0f); }
+void AudioListener::SetEffectsVolume(float v) { S().effects = std::clamp(v, 0.0f, 1.0f); }
 
 AudioListener* AudioListener::Active() {
     for (auto* l : FindObjectsOfType<AudioListener>())

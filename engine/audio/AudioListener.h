@@ -15,6 +15,11 @@ public:
     static void SetPause(bool on);
     static float volume();
     static void SetVolume(float v);
+    // The player's two volumes, 0..1: sources marked as music, and everything else.
+    static float musicVolume();
+    static float effectsVolume();
+    static void SetMusicVolume(float v);
+    static void SetEffectsVolume(float v);
     // The enabled listener in the loaded scenes, if any.
     static AudioListener* Active();
 };

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+
 namespace sc {
 namespace {
-std::vector<AudioSource*>& Enabled() {
-    static std::vector<AudioSource*> v;
-    return v;
-}
+struct EnabledSources {
+    std::vector<AudioSource*> list;
+};
+std::vector<AudioSource*>& Enabled() { return Engine::Current().Service<EnabledSources>().list; }
 }  // namespace
 
 const std::vector<AudioSource*>& AudioSource::All() { return Enabled(); }

@@ -21,6 +21,9 @@ public:
     float spatialBlend = 0;  // 0: heard the same everywhere; 1: fully 3D
     float minDistance = 1;
     float maxDistance = 500;
+    // Heard at the music volume instead of the effects volume (the player's settings); set by
+    // code, not by content.
+    bool music = false;
 
     template <class V>
     void Reflect(V& v) {

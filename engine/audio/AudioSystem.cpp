@@ -16,8 +16,7 @@ struct AudioSubsystem : EngineSubsystem {
 }  // namespace
 
 void AudioSystem::Attach(Engine& e) {
-    static AudioSubsystem sub;
-    e.AddSubsystem(&sub);
+    e.AddSubsystem(&e.Service<AudioSubsystem>());
 }
 
 void RegisterAudioTypes() {

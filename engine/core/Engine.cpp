@@ -1,6 +1,8 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
+#include <stdexcept>
 
 namespace sc {
 namespace {
@@ -24,17 +26,26 @@ Engine::~Engine() {
     persistent_.reset();
     loads_.clear();
     subsystems_.clear();
+    // Newest first; one may still reach an older one while it goes.
+    while (!serviceOrder_.empty()) {
+        const std::size_t id = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        std::shared_ptr<void> doomed = std::move(services_[id]);
+        doomed.reset();
+    }
     services_.clear();
     g_current = previous_;
 }
 
 Engine& Engine::Current() {
-    if (!g_current) {
-        // Gameplay code may run outside a loop (tools); give it an engine of its own.
-        static Engine fallback;
-        return fallback;
-    }
+    if (!g_current)
+        throw std::logic_error("No engine is running: game code needs an Engine (the game, a tool or a test makes one)");
     return *g_current;
+}
+
+std::size_t Engine::NextServiceId() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 Engine* Engine::CurrentOrNull() { return g_current; }
 

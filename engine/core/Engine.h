@@ -12,11 +12,12 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -54,6 +55,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The running engine. Throws std::logic_error when there is none: game code runs inside an
+    // engine (the game's, a tool's, a test's), never beside one.
     static Engine& Current();
     static Engine* CurrentOrNull();
 
@@ -70,6 +73,7 @@ public:
     void SetBuildList(std::vector<std::string> sceneNames) { buildList_ = std::move(sceneNames); }
     const std::vector<std::string>& BuildList() const { return buildList_; }
     void SetSceneSource(SceneSource src) { source_ = std::move(src); }
+    const SceneSource& sceneSource() const { return source_; }
     // Completed at the end of the frame. Returns false for an unknown name or position.
     bool LoadScene(std::string_view name);
     bool LoadScene(int buildIndex);
@@ -93,24 +97,32 @@ public:
     void NoteTimers(Component* c);
     const std::vector<Component*>& LiveComponents() const { return components_; }
 
-    // ---- services owned by this engine (physics, ...): made on first use, freed
-    // after the scenes, so components can still detach from them while tearing down.
+    // ---- services owned by this engine: every piece of state the game shares beyond one object
+    // (physics, input, the session records, the hooks between libraries...). Made on first use,
+    // freed after the scenes in the reverse order they were made, so components can still reach
+    // them while tearing down. A new engine starts with none.
     template <class T>
     T& Service() {
-        auto& slot = services_[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_shared<T>();
+        const std::size_t id = ServiceId<T>();
+        if (id >= services_.size()) services_.resize(id + 1);
+        auto& slot = services_[id];
+        if (!slot) {
+            slot = std::make_shared<T>();
+            serviceOrder_.push_back(id);
+        }
         return *static_cast<T*>(slot.get());
     }
     template <class T>
     T* FindService() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t id = ServiceId<T>();
+        return id < services_.size() ? static_cast<T*>(services_[id].get()) : nullptr;
     }
 
     // ---- subsystems
     void AddSubsystem(EngineSubsystem* s);
     void RemoveSubsystem(EngineSubsystem* s);
 
+    // The one random generator of gameplay (particles, sirens, fighters' aim and damage).
     // Seeded, so runs repeat.
     std::mt19937& Random() { return rng_; }
     void Seed(uint32_t seed) { rng_.seed(seed); }
@@ -129,6 +141,13 @@ public:
     static void ReportHookError(Component* c, const char* hook, const char* what);
 
 private:
+    static std::size_t NextServiceId();
+    template <class T>
+    static std::size_t ServiceId() {
+        static const std::size_t id = NextServiceId();
+        return id;
+    }
+
     struct PendingLoad {
         std::string name;
         int buildIndex;
@@ -172,10 +191,67 @@ private:
     std::vector<std::pair<int, std::function<void(Scene&)>>> loadedHandlers_;
     int nextHandler_ = 1;
     bool componentsDirty_ = false;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> services_;      // by ServiceId
+    std::vector<std::size_t> serviceOrder_;            // ids, as made
     std::mt19937 rng_{12345};
     Engine* previous_ = nullptr;
 };
+
+// A class-wide value of the game (`LanguageManager::mLanguage`, `BikeSelectionHandler::vehcileNumber`,
+// a hook between libraries) whose storage is the running engine's: declared as a static member,
+// read and assigned like the plain value, and back to its first value in every new engine.
+//
+//   static inline EngineValue<std::int32_t> vehcileNumber{1};
+//   vehcileNumber = 2;  int n = vehcileNumber;  vehcileNumber.get()();
+template <class T>
+class EngineValue {
+public:
+    EngineValue() = default;
+    explicit EngineValue(T first) : first_(std::move(first)) {}
+    EngineValue(const EngineValue&) = delete;
+    EngineValue& operator=(const EngineValue&) = delete;
+
+    T& get() const {
+        auto& table = Engine::Current().Service<Table>();
+        auto it = table.values.find(this);
+        if (it == table.values.end()) it = table.values.emplace(this, first_).first;
+        return it->second;
+    }
+    operator T&() const { return get(); }
+    // For hooks (a std::function): set or not, and the call.
+    explicit operator bool() const
+        requires std::is_constructible_v<bool, T&>
+    {
+        return static_cast<bool>(get());
+    }
+    template <class... A>
+    decltype(auto) operator()(A&&... a) const {
+        return get()(std::forward<A>(a)...);
+    }
+    template <class U>
+    EngineValue& operator=(U&& v) {
+        get() = std::forward<U>(v);
+        return *this;
+    }
+
+    friend bool operator==(const EngineValue& a, const T& b) { return a.get() == b; }
+
+private:
+    struct Table {
+        std::unordered_map<const EngineValue*, T> values;
+    };
+    T first_{};
+};
+
+// The one object of a component type the game reaches through `T::Instance()`, held by the
+// running engine; it reads empty once the object is freed.
+template <class T>
+Ref<T>& RecordedInstance() {
+    struct Slot {
+        Ref<T> ref;
+    };
+    return Engine::Current().Service<Slot>().ref;
+}
 
 // Shorthands used throughout gameplay code.
 void Destroy(Object* obj, float delay = 0);

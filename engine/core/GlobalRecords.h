@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 
 namespace sc {
@@ -46,6 +47,21 @@ public:
                  for (auto it = fields.begin(); it != fields.end(); ++it) {
                      if (it.key() != "value") ctx.Error(name + "." + it.key(), "only \"value\" can be set");
                      else FieldCodec<T>::Load(it.value(), *value, ctx, name + ".value");
+                 }
+             }});
+    }
+
+    // A class-wide value kept by the running engine.
+    template <class T>
+    static void RegisterValue(const std::string& name, EngineValue<T>* value) {
+        Add({name, [value] {
+                 SaveContext sc;
+                 return Json{{"value", FieldCodec<T>::Save(value->get(), sc)}};
+             },
+             [value, name](const Json& fields, LoadContext& ctx) {
+                 for (auto it = fields.begin(); it != fields.end(); ++it) {
+                     if (it.key() != "value") ctx.Error(name + "." + it.key(), "only \"value\" can be set");
+                     else FieldCodec<T>::Load(it.value(), value->get(), ctx, name + ".value");
                  }
              }});
     }

@@ -15,12 +15,17 @@ struct InputState {
     std::set<std::string, std::less<>> bHeld, bDown, bUp;  // buttons
     // Presses that arrive between frames count for the next frame.
     std::set<std::string, std::less<>> pendingDown, pendingUp, pendingBDown, pendingBUp;
+    bool touchSeen = false;
     Vector2 mouse, pendingMouse;  // relative motion this frame / since the last frame
     bool lookWanted = false;
+    std::function<void(const InputEvent&)> observer;  // the replay recorder
 };
-InputState& S() {
-    static InputState s;
-    return s;
+// What is held belongs to the running engine: a new engine starts with nothing pressed, and
+// with nobody listening to what it is fed.
+InputState& S() { return Engine::Current().Service<InputState>(); }
+std::function<void(const InputEvent&)>& Observer() { return S().observer; }
+void Tell(InputEvent::Kind kind, std::string_view name, float value = 0) {
+    if (auto& o = Observer()) o(InputEvent{kind, std::string(name), value});
 }
 // Keyboard axes move at 3 units per second, as in most engines' defaults.
 constexpr float kSensitivity = 3.0f;
@@ -47,30 +52,90 @@ bool Input::GetKeyDown(std::string_view key) { return S().down.count(key) > 0; }
 bool Input::GetKeyUp(std::string_view key) { return S().up.count(key) > 0; }
 
 void Input::SetAxis(std::string_view name, float value) {
+    Tell(InputEvent::Kind::Axis, name, value);
     S().axes[std::string(name)].target = std::clamp(value, -1.0f, 1.0f);
 }
 void Input::PressKey(std::string_view key) {
+    Tell(InputEvent::Kind::KeyDown, key);
     if (!S().held.count(key)) S().pendingDown.insert(std::string(key));
     S().held.insert(std::string(key));
 }
 void Input::ReleaseKey(std::string_view key) {
+    Tell(InputEvent::Kind::KeyUp, key);
     if (S().held.erase(std::string(key))) S().pendingUp.insert(std::string(key));
 }
 void Input::PressButton(std::string_view name) {
+    Tell(InputEvent::Kind::ButtonDown, name);
     if (!S().bHeld.count(name)) S().pendingBDown.insert(std::string(name));
     S().bHeld.insert(std::string(name));
 }
 void Input::ReleaseButton(std::string_view name) {
+    Tell(InputEvent::Kind::ButtonUp, name);
     if (S().bHeld.erase(std::string(name))) S().pendingBUp.insert(std::string(name));
 }
 void Input::ReleaseAll() {
     for (auto& k : std::set<std::string, std::less<>>(S().held)) ReleaseKey(k);
     for (auto& b : std::set<std::string, std::less<>>(S().bHeld)) ReleaseButton(b);
-    for (auto& [n, a] : S().axes) a.target = 0;
+    std::vector<std::string> names;
+    for (auto& [n, a] : S().axes)
+        if (a.target != 0) names.push_back(n);
+    for (auto& n : names) SetAxis(n, 0);
     S().mouse = S().pendingMouse = {};
 }
 
+// Mouse motion goes to the observer as two axes of their own, so a replay turns the view again.
+constexpr std::string_view kMouseX = "mouse motion x", kMouseY = "mouse motion y";
+
+void Input::Apply(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::KeyDown:
+            return PressKey(e.name);
+        case InputEvent::Kind::KeyUp:
+            return ReleaseKey(e.name);
+        case InputEvent::Kind::ButtonDown:
+            return PressButton(e.name);
+        case InputEvent::Kind::ButtonUp:
+            return ReleaseButton(e.name);
+        case InputEvent::Kind::Axis:
+            if (e.name == kMouseX) return AddMouseMotion(e.value, 0);
+            if (e.name == kMouseY) return AddMouseMotion(0, e.value);
+            return SetAxis(e.name, e.value);
+        default:
+            return NoteUi(e.kind, e.name);
+    }
+}
+
+void Input::NoteUi(InputEvent::Kind kind, std::string_view path) { Tell(kind, path); }
+
+void Input::SetObserver(std::function<void(const InputEvent&)> observer) { Observer() = std::move(observer); }
+
+Input::HeldState Input::Held() {
+    HeldState h;
+    h.keys.assign(S().held.begin(), S().held.end());
+    h.buttons.assign(S().bHeld.begin(), S().bHeld.end());
+    for (auto& [n, a] : S().axes) h.axes[n] = {a.target, a.value};
+    return h;
+}
+
+void Input::RestoreHeld(const HeldState& h) {
+    InputState& s = S();
+    s.held = {h.keys.begin(), h.keys.end()};
+    s.bHeld = {h.buttons.begin(), h.buttons.end()};
+    s.axes.clear();
+    for (auto& [n, tv] : h.axes) s.axes[n] = AxisState{tv.first, tv.second};
+    s.down.clear();
+    s.up.clear();
+    s.bDown.clear();
+    s.bUp.clear();
+    s.pendingDown.clear();
+    s.pendingUp.clear();
+    s.pendingBDown.clear();
+    s.pendingBUp.clear();
+}
+
 void Input::AddMouseMotion(float dx, float dy) {
+    if (dx != 0) Tell(InputEvent::Kind::Axis, kMouseX, dx);
+    if (dy != 0) Tell(InputEvent::Kind::Axis, kMouseY, dy);
     S().pendingMouse.x += dx;
     S().pendingMouse.y += dy;
 }
@@ -106,9 +171,11 @@ void Input::EndFrame() {
     S().bUp.clear();
 }
 
+bool Input::TouchSeen() { return S().touchSeen; }
+void Input::SetTouchSeen(bool seen) { S().touchSeen = seen; }
+
 void Input::Attach(Engine& e) {
-    static InputSubsystem sub;
-    e.AddSubsystem(&sub);
+    e.AddSubsystem(&e.Service<InputSubsystem>());
 }
 
 }  // namespace sc

@@ -12,14 +12,26 @@
 // lets the pointer go.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
 namespace sc {
+
+// One change fed to the input, or one on-screen button pressed by a pointer (named by the
+// button object's path). Replays are lists of these per frame.
+struct InputEvent {
+    enum class Kind { KeyDown, KeyUp, ButtonDown, ButtonUp, Axis, UiPress, UiRelease, UiClick };
+    Kind kind = Kind::KeyDown;
+    std::string name;
+    float value = 0;  // axes only
+    bool operator==(const InputEvent&) const = default;
+};
 
 class Input {
 public:
@@ -48,16 +60,28 @@ public:
     static void AddMouseMotion(float dx, float dy);
     // True once a finger has touched the screen in this run (the front end reports it): the
     // on-screen controls show from then on. Not cleared by ReleaseAll.
-    static bool TouchSeen() { return touchSeen_; }
-    static void SetTouchSeen(bool seen) { touchSeen_ = seen; }
+    static bool TouchSeen();
+    static void SetTouchSeen(bool seen);
+
+    // Feeds one event as it was fed (UI kinds are the caller's: they only reach the observer).
+    static void Apply(const InputEvent& e);
+    // Tells the observer an on-screen button was pressed, released or clicked by a pointer.
+    static void NoteUi(InputEvent::Kind kind, std::string_view path);
+    // Sees every feeding call, in order (one observer: the replay recorder). Empty to stop.
+    static void SetObserver(std::function<void(const InputEvent&)> observer);
+
+    // What is held now, for a replay's starting point.
+    struct HeldState {
+        std::vector<std::string> keys, buttons;
+        std::map<std::string, std::pair<float, float>> axes;  // target, smoothed value
+    };
+    static HeldState Held();
+    static void RestoreHeld(const HeldState& s);
 
     // Makes the engine call the per-frame bookkeeping.
     static void Attach(Engine& e);
     static void BeginFrame();
     static void EndFrame();
-
-private:
-    static inline bool touchSeen_ = false;
 };
 
 }  // namespace sc

@@ -84,7 +84,7 @@ void SceneAudio::Sync(double unscaledDelta) {
         st.playSerial = static_cast<std::uint32_t>(s->playCount());
         st.loop = s->loop;
         st.mute = s->mute;
-        st.volume = s->volume;
+        st.volume = s->volume * (s->music ? AudioListener::musicVolume() : AudioListener::effectsVolume());
         st.pitch = s->pitch;
         st.spatial = s->spatialBlend >= 0.5f;
         st.position = Point(s->transform()->position());
@@ -110,7 +110,7 @@ void SceneAudio::Sync(double unscaledDelta) {
             os.state.loop = false;
             os.state.paused = st.paused;
             os.state.mute = st.mute;
-            os.state.volume = s->volume * shot.volumeScale;
+            os.state.volume = st.volume * shot.volumeScale;
             os.state.pitch = st.pitch;
             os.state.spatial = st.spatial;
             os.state.position = st.position;

@@ -35,6 +35,9 @@ void RegisterCombatTypes() {
     r.Register<GangstaerAtvAnimation>("GangstaerAtvAnimation");
     // The chase drives the gangster vehicles with the vehicle kit.
     RegisterVehicleTypes();
+}
+
+void InstallCombatHooks() {
     LevelsScript::SetVehicleDrive = &VehicleController::SetDrive;
     CombatHooks::Install();
 }

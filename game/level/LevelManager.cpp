@@ -65,8 +65,7 @@ DataHandler* Holder() {
 }  // namespace
 
 Ref<LevelManager>& LevelManager::Recorded() {
-    static Ref<LevelManager> instance;
-    return instance;
+    return RecordedInstance<LevelManager>();
 }
 
 LevelManager* LevelManager::Instance() {

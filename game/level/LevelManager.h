@@ -15,6 +15,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "engine/ui/Canvas.h"
 #include "game/level/Game_Dialogues.h"
@@ -129,7 +130,7 @@ public:
     static constexpr int kFeedbackMinLength = 15;
     // The number the bike screen chose, for the arrangement where the bikes are children of
     // PlayerMain. The bike screen installs it; without one the session's bike number is used.
-    static inline std::function<int()> ChosenBikeNumber;
+    static inline EngineValue<std::function<int()>> ChosenBikeNumber;
 
     // ---- set-up
     void Awake() override;  // the director's start, before any component's first frame

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "game/level/carsset.h"
 
@@ -39,7 +40,7 @@ public:
 
     // Switches a vehicle's own drive (the car kit's car controller and AI driver) on or off.
     // The vehicle kit installs it; the rigid body is frozen and released here either way.
-    static inline std::function<void(GameObject& vehicle, bool drive)> SetVehicleDrive;
+    static inline EngineValue<std::function<void(GameObject& vehicle, bool drive)>> SetVehicleDrive;
 
     void Start() override;
     void Update() override;

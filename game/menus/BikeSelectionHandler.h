@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "game/menus/SelectionScreen.h"
 
 namespace sc {
@@ -19,7 +20,7 @@ public:
 
     std::vector<Ref<GameObject>> guns;  // the bike models, one per bike, carousel order
     // Number of the current bike, from 1; 1 before the screen first opens.
-    static inline std::int32_t vehcileNumber = 1;
+    static inline EngineValue<std::int32_t> vehcileNumber{1};  // kept by the running engine
 
     template <class V>
     void Reflect(V& v) {

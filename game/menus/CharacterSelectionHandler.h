@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "game/menus/SelectionScreen.h"
 
 namespace sc {
@@ -18,7 +19,7 @@ public:
 
     std::vector<Ref<GameObject>> character;  // the character models, carousel order
     // Number of the current character, from 1; 1 before the screen first opens.
-    static inline std::int32_t characterNumber = 1;
+    static inline EngineValue<std::int32_t> characterNumber{1};  // kept by the running engine
 
     template <class V>
     void Reflect(V& v) {

@@ -15,8 +15,11 @@ void RegisterLoadoutTypes() {
     GlobalRecords::RegisterValue("BikeSelectionHandler.vehcileNumber", &BikeSelectionHandler::vehcileNumber);
     GlobalRecords::RegisterValue("CharacterSelectionHandler.characterNumber",
                                  &CharacterSelectionHandler::characterNumber);
+}
+
+void InstallMenusHooks() {
     // The level director shows the bike chosen here when its bikes are the player root's children.
-    LevelManager::ChosenBikeNumber = [] { return BikeSelectionHandler::vehcileNumber; };
+    LevelManager::ChosenBikeNumber = [] { return static_cast<int>(BikeSelectionHandler::vehcileNumber); };
 }
 
 }  // namespace sc

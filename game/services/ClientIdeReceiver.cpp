@@ -5,8 +5,7 @@
 namespace sc {
 
 Ref<ClientIdeReceiver>& ClientIdeReceiver::Shared() {
-    static Ref<ClientIdeReceiver> shared;
-    return shared;
+    return RecordedInstance<ClientIdeReceiver>();
 }
 
 ClientIdeReceiver* ClientIdeReceiver::Current() {

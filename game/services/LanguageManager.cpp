@@ -11,10 +11,20 @@
 
 namespace sc {
 
-void LanguageManager::ResetForNewRun() {
-    mLanguage = Language::English;
-    isLoad = false;
-    devKeys = false;
+Language LanguageManager::DeviceLanguage() {
+    bool chinese = false;
+    if (ActiveServices::Installed() && ActiveServices::Get().language)
+        chinese = IsChinese(ActiveServices::Get().language->Language());
+    return chinese ? Language::Chinese : Language::English;
+}
+
+void LanguageManager::SetChoice(std::optional<Language> c) {
+    choice = c;
+    if (!isLoad.get()) return;
+    const Language next = c ? *c : DeviceLanguage();
+    if (next == mLanguage.get()) return;
+    mLanguage = next;
+    if (auto* m = FindObjectOfType<LanguageManager>(true)) m->ChangLanguge();
 }
 
 void LanguageManager::Awake() {
@@ -24,10 +34,7 @@ void LanguageManager::Awake() {
     }
     isLoad = true;
     DontDestroyOnLoad(gameObject());
-    bool chinese = false;
-    if (ActiveServices::Installed() && ActiveServices::Get().language)
-        chinese = IsChinese(ActiveServices::Get().language->Language());
-    mLanguage = chinese ? Language::Chinese : Language::English;
+    mLanguage = choice.get() ? *choice.get() : DeviceLanguage();
     sceneLoadedHandler_ = Engine::Current().OnSceneLoaded([this](Scene&) { ChangLanguge(); });
 }
 

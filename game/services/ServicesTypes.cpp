@@ -15,11 +15,14 @@ SC_ENUM_RANGE(sc::Language, 0, 1);
 
 namespace sc {
 
-void RegisterServicesTypes() {
+void InstallServicesHooks() {
     // A save that fails, or a damaged save set aside, is told to the player on the alert panel.
     SaveLoadManager::TellPlayer = [](const std::string& english, const std::string& chinese) {
         NoticeGuard::Send("alert", [&] { AdShow::AdAlert(chinese, english); });
     };
+}
+
+void RegisterServicesTypes() {
     auto& r = TypeRegistry::Instance();
     r.Register<SoundManager>("SoundManager");
     r.Register<LanguageManager>("LanguageManager");

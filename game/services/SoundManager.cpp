@@ -6,8 +6,7 @@
 namespace sc {
 
 Ref<SoundManager>& SoundManager::Recorded() {
-    static Ref<SoundManager> instance;
-    return instance;
+    return RecordedInstance<SoundManager>();
 }
 
 SoundManager* SoundManager::Instance() {
@@ -35,6 +34,7 @@ void SoundManager::PlayMusic(const std::shared_ptr<AudioClip>& clip) {
     AudioSource* source = MyaudioSource.Get();
     if (!source) return;
     source->SetEnabled(true);
+    source->music = true;  // heard at the player's music volume
     source->clip = clip;
     source->Play();
 }

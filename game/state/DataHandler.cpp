@@ -7,8 +7,7 @@
 namespace sc {
 
 Ref<DataHandler>& DataHandler::Recorded() {
-    static Ref<DataHandler> instance;
-    return instance;
+    return RecordedInstance<DataHandler>();
 }
 
 DataHandler* DataHandler::Instance() {

@@ -1,18 +1,9 @@
 #include "game/state/GameManager.h"
 
+#include "engine/core/Engine.h"
+
 namespace sc {
 
-std::unique_ptr<GameManager>& GameManager::Slot() {
-    static std::unique_ptr<GameManager> instance;
-    return instance;
-}
-
-GameManager* GameManager::Instance() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_unique<GameManager>();
-    return slot.get();
-}
-
-void GameManager::ResetForNewRun() { Slot().reset(); }
+GameManager* GameManager::Instance() { return &Engine::Current().Service<GameManager>(); }
 
 }  // namespace sc

@@ -1,7 +1,7 @@
 #pragma once
 // GameManager: the session state that carries the player's choices from the menus into a level
-// and the few flags the gameplay components share. One per process, made on first use, never
-// saved.
+// and the few flags the gameplay components share. One per engine (so one per run of the game),
+// made on first use, never saved.
 
 #include <cstdint>
 #include <memory>
@@ -15,8 +15,6 @@ public:
     static constexpr const char* kLoose = "Loose";
 
     static GameManager* Instance();
-    // Starts a new process's session, for tests and the scenario runner only.
-    static void ResetForNewRun();
 
     std::int32_t CurrentLevel = 1;
     std::string GameStatus;  // empty: none
@@ -44,9 +42,6 @@ public:
         v.Field("isFirsttime", isFirsttime);
         v.Field("isSimpleMode", isSimpleMode);
     }
-
-private:
-    static std::unique_ptr<GameManager>& Slot();
 };
 
 }  // namespace sc

@@ -16,23 +16,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The start-up scene's default record, given to SaveDefualtData.
-std::optional<GameData>& Defaults() {
-    static std::optional<GameData> defaults;
-    return defaults;
-}
-
-// The record the last save could not write: loads hand it out until a write succeeds.
-std::shared_ptr<GameData>& Unsaved() {
-    static std::shared_ptr<GameData> unsaved;
-    return unsaved;
-}
-
-// A damaged save is told to the player once per run.
-bool& ToldSetAside() {
-    static bool told = false;
-    return told;
-}
+// What this run knows beside the file, kept by the running engine.
+struct SaveRun {
+    std::optional<GameData> defaults;   // the start-up scene's record, given to SaveDefualtData
+    std::shared_ptr<GameData> unsaved;  // the last record a save could not write: loads hand it out
+                                        // until a write succeeds
+    bool toldSetAside = false;          // a damaged save is told to the player once per run
+};
+SaveRun& Run() { return Engine::Current().Service<SaveRun>(); }
+std::optional<GameData>& Defaults() { return Run().defaults; }
+std::shared_ptr<GameData>& Unsaved() { return Run().unsaved; }
+bool& ToldSetAside() { return Run().toldSetAside; }
 
 std::string Stamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -45,15 +39,6 @@ std::string Stamp() {
 
 }  // namespace
 
-std::string SaveLoadManager::dataPath;
-
-void SaveLoadManager::Reset() {
-    Defaults().reset();
-    Unsaved().reset();
-    ToldSetAside() = false;
-    dataPath.clear();
-}
-
 fs::path SaveLoadManager::ResolveFolder() {
     fs::path folder;
     if (ActiveServices::Installed() && ActiveServices::Get().paths) {
@@ -62,7 +47,7 @@ fs::path SaveLoadManager::ResolveFolder() {
     } else {
         folder = DataPaths::Resolve(std::nullopt).SaveFolder(BuildPlatformKind());
     }
-    dataPath = folder.string();
+    dataPath.get() = folder.string();
     return folder;
 }
 

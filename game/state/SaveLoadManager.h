@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "game/state/GameData.h"
 
 namespace sc {
@@ -28,11 +29,11 @@ public:
     // Files larger than this are not saves of ours; they are refused before being read in.
     static constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
 
-    // The folder resolved by the most recent operation.
-    static std::string dataPath;
+    // The folder resolved by the most recent operation (kept by the running engine).
+    static inline EngineValue<std::string> dataPath;
     // How the player hears of a save problem (the game's alert panel); installed with the
-    // game's services. Without one the log line is all.
-    static inline std::function<void(const std::string& english, const std::string& chinese)> TellPlayer;
+    // game's hooks. Without one the log line is all.
+    static inline EngineValue<std::function<void(const std::string& english, const std::string& chinese)>> TellPlayer;
 
     // Replaces the save file with `data`. False (and an error in the log) when it could not.
     static bool SaveDate(const GameData& data);
@@ -48,8 +49,6 @@ public:
     static std::filesystem::path SavePath();
     // True while a record could not be written and is held in memory.
     static bool HasUnsavedRecord();
-    // Forgets the default record and any record held in memory (tests).
-    static void Reset();
 
 private:
     static std::filesystem::path ResolveFolder();

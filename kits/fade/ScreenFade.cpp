@@ -35,8 +35,7 @@ Sequence RunMarked(std::function<Sequence()> make, EndMark mark) {
 }  // namespace
 
 Ref<ScreenFade>& ScreenFade::Recorded() {
-    static Ref<ScreenFade> instance;
-    return instance;
+    return RecordedInstance<ScreenFade>();
 }
 
 ScreenFade* ScreenFade::Instance() {

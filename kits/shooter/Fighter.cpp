@@ -21,8 +21,10 @@ constexpr float kRepathSeconds = 0.5f;
 }  // namespace
 
 std::vector<Ref<Fighter>>& Fighter::Registry() {
-    static std::vector<Ref<Fighter>> all;
-    return all;
+    struct Roster {
+        std::vector<Ref<Fighter>> all;
+    };
+    return Engine::Current().Service<Roster>().all;
 }
 
 int Fighter::SightMask() {

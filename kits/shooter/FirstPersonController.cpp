@@ -81,8 +81,10 @@ void FirstPersonController::Update() {
         Input::RequestMouseLook();
         const Vector2 d = Input::MouseDelta();
         if (d.x != 0 || d.y != 0) {
-            yaw_ += d.x * MouseSensitivity;
-            pitch += d.y * MouseSensitivity * (InvertMouseY ? -1.0f : 1.0f);
+            // The player's settings scale the content's sensitivity and may swap up and down.
+            const float k = MouseSensitivity * MouseSensitivityScale.get();
+            yaw_ += d.x * k;
+            pitch += d.y * k * ((InvertMouseY != InvertMouseSetting.get()) ? -1.0f : 1.0f);
             pitch = pitch < -maxPitch ? -maxPitch : (pitch > maxPitch ? maxPitch : pitch);
             Carry();
         }

@@ -18,6 +18,7 @@
 //   where the officer goes, and the parent's pose is the officer's.
 #pragma once
 
+#include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 
 namespace sc {
@@ -39,6 +40,9 @@ public:
     bool mouseLook = true;
     float MouseSensitivity = 0.12f;  // degrees per pixel
     bool InvertMouseY = false;
+    // The player's mouse settings, the same for every body of the running engine.
+    static inline EngineValue<float> MouseSensitivityScale{1.0f};
+    static inline EngineValue<bool> InvertMouseSetting{false};
     float recoilRecovery = 30;  // degrees per second
 
     template <class V>

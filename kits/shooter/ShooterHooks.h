@@ -8,12 +8,14 @@
 // - fighterShot: one shot of a fighter that hit something, with the drawn amount; returns true
 //   when it has dealt with the damage.
 //
-// Also the kit's random numbers (fighters' damage draws), seeded so that runs repeat.
+// The hooks are the running engine's: each engine starts with them empty. The kit's random numbers
+// (fighters' aim and damage draws) come from the engine's one seeded generator, so runs repeat.
 #pragma once
 
 #include <functional>
 #include <random>
 
+#include "engine/core/Engine.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace sc {
@@ -24,10 +26,10 @@ class Gun;
 class Fighter;
 
 struct ShooterHooks {
-    static inline std::function<void(PlayerHealth&)> officerDeath;
-    static inline std::function<void(FighterHealth&)> fighterDeath;
-    static inline std::function<bool(const RaycastHit&, Vector3 direction, Gun&)> bulletHit;
-    static inline std::function<bool(const RaycastHit&, float amount, Fighter&)> fighterShot;
+    static inline EngineValue<std::function<void(PlayerHealth&)>> officerDeath;
+    static inline EngineValue<std::function<void(FighterHealth&)>> fighterDeath;
+    static inline EngineValue<std::function<bool(const RaycastHit&, Vector3 direction, Gun&)>> bulletHit;
+    static inline EngineValue<std::function<bool(const RaycastHit&, float amount, Fighter&)>> fighterShot;
 
     static void Clear() {
         officerDeath = nullptr;
@@ -36,11 +38,8 @@ struct ShooterHooks {
         fighterShot = nullptr;
     }
 
-    static std::mt19937& Rng() {
-        static std::mt19937 rng(20261223u);
-        return rng;
-    }
-    static void Seed(unsigned s) { Rng().seed(s); }
+    static std::mt19937& Rng() { return Engine::Current().Random(); }
+    static void Seed(unsigned s) { Engine::Current().Seed(s); }
     // Uniform in [lo, hi].
     static float Range(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(Rng()); }
     // Uniform whole number in [lo, hi].

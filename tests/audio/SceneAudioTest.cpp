@@ -12,6 +12,7 @@
 #include "frontend/audio/GameAudio.h"
 #include "frontend/audio/SceneAudio.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -30,19 +31,11 @@ std::shared_ptr<AudioClip> Tone(const std::string& name, double hz, double secon
 class SceneAudioTest : public ::testing::Test {
 protected:
     SceneAudioTest() {
-        Log::SetConsole(false);
-        AudioListener::SetPause(false);
-        AudioListener::SetVolume(1.0f);
         backend = std::make_unique<AudioBackend>(AudioDevice::OpenLoopback(kRate), "/nonexistent");
-        AudioSystem::Attach(engine);
         mirror = std::make_unique<SceneAudio>(*backend);
         mirror->Attach(engine);
     }
-    ~SceneAudioTest() override {
-        mirror.reset();
-        AudioListener::SetPause(false);
-        Log::SetConsole(true);
-    }
+    ~SceneAudioTest() override { mirror.reset(); }
     void SetUp() override {
         if (!backend->Audible()) GTEST_SKIP() << "OpenAL Soft loopback device not available";
     }
@@ -67,7 +60,8 @@ protected:
         return all;
     }
 
-    Engine engine;
+    test::GameHarness game;
+    Engine& engine = game.engine();
     std::unique_ptr<AudioBackend> backend;
     std::unique_ptr<SceneAudio> mirror;
 };
@@ -187,7 +181,6 @@ TEST_F(SceneAudioTest, ListenerVolumeIsTheMasterVolume) {
     const double full = Rms(Run(0.2));
     AudioListener::SetVolume(0.5f);
     EXPECT_NEAR(Rms(Run(0.2)) / full, 0.5, 0.05);
-    AudioListener::SetVolume(1.0f);
 }
 
 TEST_F(SceneAudioTest, GeneratedClipsWithTheSameNameStayApart) {
@@ -207,10 +200,9 @@ namespace {
 
 // A shipped clip, loaded by the engine from assets/ and heard through the game's audio object.
 TEST(GameAudioTest, ShippedSirenClipPlaysThroughTheEngine) {
-    Log::SetConsole(false);
     ProjectSettings::SetAssetsDir(SC_ASSETS_DIR);
-    Engine engine;
-    AudioSystem::Attach(engine);
+    test::GameHarness game;
+    Engine& engine = game.engine();
     GameAudio audio(engine, AudioDevice::OpenLoopback(kRate), SC_ASSETS_DIR);
     if (!audio.Audible()) GTEST_SKIP() << "OpenAL Soft loopback device not available";
 
@@ -231,7 +223,6 @@ TEST(GameAudioTest, ShippedSirenClipPlaysThroughTheEngine) {
     const auto left = Channel(all, 0, kSettle);
     EXPECT_GT(Rms(left), 0.1);
     EXPECT_GT(PowerAt(left, 960.0, kRate), 10.0 * PowerAt(left, 770.0, kRate));
-    Log::SetConsole(true);
 }
 
 }  // namespace

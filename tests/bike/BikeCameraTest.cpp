@@ -28,12 +28,6 @@ float AngleGap(float a, float b) { return std::fabs(Mathf::DeltaAngle(a, b)); }
 class BikeCameraTest : public TestTrack {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("sc-bikecam-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        services_ = TestServices::Create(root_);
-        ActiveServices::Install(services_.AsServices());
         TestTrack::SetUp();
         if (HasFatalFailure()) return;
         camObject = GameObject::Find("/Camera");
@@ -44,15 +38,10 @@ protected:
         ASSERT_TRUE(cam && view && lights);
         Frames(1);  // the camera starts on its first frame
     }
-    void TearDown() override {
-        TestTrack::TearDown();
-        ActiveServices::Clear();
-        std::filesystem::remove_all(root_);
-    }
     Vector3 Pivot() const { return bikeObject->transform()->position() + Vector3{0, cam->height, 0}; }
     int Notices(const std::string& name, const std::string& param) const {
         int n = 0;
-        for (auto& h : services_.host->Notices()) n += h.name == name && h.parameter == param;
+        for (auto& h : services_->host->Notices()) n += h.name == name && h.parameter == param;
         return n;
     }
     Button* ButtonAt(const char* path) { return GameObject::Find(path)->GetComponent<Button>(); }
@@ -63,8 +52,6 @@ protected:
         Frames(1);
     }
 
-    std::filesystem::path root_;
-    TestServices services_;
     GameObject* camObject = nullptr;
     BikeCamera* cam = nullptr;
     Camera* view = nullptr;
@@ -376,7 +363,7 @@ TEST_F(BikeCameraTest, LampsFlashRedRedBlueBlueInTwelvePhases) {
     const bool red[] = {false, true, false, false, false, false, false, false, false, false, false, true};
     const bool blue[] = {false, false, false, true, false, true, false, false, false, false, false, false};
     for (int i = 0; i < 12; ++i) {
-        engine.Frame(0.05f);
+        engine->Frame(0.05f);
         const int phase = (i + 1) % 12 + 1;
         EXPECT_EQ(lights->lightNum, phase);
         EXPECT_EQ(On(lights->RedLights), red[i]) << "phase " << phase;

@@ -168,21 +168,10 @@ TEST_F(TestTrack, AutomaticGearOneRollingBackKeepsGearOneAndBrakes) {
 namespace {
 // A fixed ride; returns where it ends.
 std::vector<float> Ride(bool withEffects) {
-    Engine engine;
-    RegisterCoreTypes();
-    RegisterAudioTypes();
-    RegisterFxTypes();
-    RegisterPhysicsTypes();
-    RegisterUiTypes();
-    RegisterBikeTypes();
-    std::vector<std::string> errors;
-    ProjectSettings::Get().Load(errors);
-    Input::Attach(engine);
-    Input::ReleaseAll();
-    auto scene = SceneLoader::LoadFile("scenes/TestTrack.scene.json", "TestTrack", 3, errors);
-    if (!scene) return {};
-    engine.ReplaceActiveScene(std::move(scene));
-    BikeControl* bike = GameObject::Find("/PoliceBike")->GetComponent<BikeControl>();
+    TestTrackRun track;
+    if (!track.ok()) return {};
+    Engine& engine = track.game.engine();
+    BikeControl* bike = track.bike;
     if (!withEffects) {
         bike->bikeLights.brakeLights.clear();
         bike->bikeParticles.brakeParticleTemplate.Reset();
@@ -211,7 +200,8 @@ TEST(BikeRide, EffectsDoNotChangeThePhysicsAndRunsRepeat) {
 }
 
 TEST(BikeSetUp, MissingPartsAreReportedAndTheBikeStaysParked) {
-    Engine engine;
+    GameHarness game;
+    Engine& engine = game.engine();
     std::vector<std::string> lines;
     const int sink = Log::AddSink([&](const LogLine& l) { lines.push_back(l.text); });
     GameObject* go = GameObject::Create("Broken");

@@ -12,13 +12,15 @@
 #include "engine/physics/WheelCollider.h"
 #include "game/bike/Skidmarks.h"
 #include "game/bike/WheelSkidmarks.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc::test {
 
 namespace {
 
 struct Builder {
-    Engine engine;
+    GameHarness game;
+    Engine& engine = game.engine();
     GameObject* go = nullptr;
     Skidmarks* marks = nullptr;
     explicit Builder(Vector3 at = {}) {
@@ -132,7 +134,8 @@ TEST(Skidmarks, EveryWheelGetsAnEmitterAlsoOneThatComesLater) {
 }
 
 TEST(Skidmarks, EmitterWithoutBuilderSaysSo) {
-    Engine engine;
+    GameHarness game;
+    Engine& engine = game.engine();
     std::vector<std::string> lines;
     const int sink = Log::AddSink([&](const LogLine& l) { lines.push_back(l.text); });
     GameObject* w = GameObject::Create("W");

@@ -19,6 +19,7 @@
 #include "kits/shooter/FighterHealth.h"
 #include "kits/shooter/GunRack.h"
 #include "kits/shooter/ShooterTypes.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc::test {
 namespace {
@@ -43,16 +44,7 @@ Json GameplayGun(int slot) {
 class GunRange : public ::testing::Test {
 protected:
     void Open(int slot) {
-        RegisterCoreTypes();
-        RegisterAudioTypes();
-        RegisterFxTypes();
-        RegisterPhysicsTypes();
-        RegisterUiTypes();
-        RegisterShooterTypes();
         std::vector<std::string> errors;
-        ProjectSettings::Get().Load(errors);
-        Input::Attach(engine);
-        Input::ReleaseAll();
         Json gun = GameplayGun(slot);
         ASSERT_FALSE(gun.is_null()) << "no gun " << slot << " in the gameplay scene";
         gun.erase("weaponMesh");
@@ -93,7 +85,6 @@ protected:
         health = wall->GetComponent<FighterHealth>();
         Frames(2);
     }
-    void TearDown() override { Input::ReleaseAll(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(0.02f);
     }
@@ -112,7 +103,8 @@ protected:
         return before - health->hitPoints;
     }
 
-    Engine engine;
+    test::GameHarness game;
+    Engine& engine = game.engine();
     GunRack* rack = nullptr;
     GameObject* wall = nullptr;
     FighterHealth* health = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/combat/GangstaerAtvAnimation.h"
+#include "tests/support/GameHarness.h"
 
 using namespace sc;
 
@@ -12,8 +13,6 @@ namespace {
 class RiderPose : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetConsole(false);
-        engine = std::make_unique<Engine>();
         rider = GameObject::Create("Rider");
         anim = rider->AddComponent<Animator>();
         pose = rider->AddComponent<GangstaerAtvAnimation>();
@@ -22,11 +21,8 @@ protected:
         markers[0]->SetPositionAndRotation({0.3f, 1.1f, 0.6f}, Quaternion::Euler({0, 30, 0}));
         markers[1]->SetPosition({-0.25f, 0.4f, 0.1f});
     }
-    void TearDown() override {
-        engine.reset();
-        Log::SetConsole(true);
-    }
-    std::unique_ptr<Engine> engine;
+    test::GameHarness game;
+    Engine* engine = &game.engine();
     GameObject* rider = nullptr;
     Animator* anim = nullptr;
     GangstaerAtvAnimation* pose = nullptr;

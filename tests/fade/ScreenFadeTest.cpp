@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "kits/fade/FadeTypes.h"
 #include "kits/fade/ScreenFade.h"
+#include "tests/support/GameHarness.h"
 
 using namespace sc;
 
@@ -27,11 +28,6 @@ struct Swapper : Component {
 };
 
 struct Fade : ::testing::Test {
-    Fade() {
-        RegisterFadeTypes();
-        Log::SetConsole(false);
-    }
-    ~Fade() override { Log::SetConsole(true); }
 
     // Runs frames until `pred` holds; returns the scaled time then (or -1).
     template <class P>
@@ -43,7 +39,8 @@ struct Fade : ::testing::Test {
         return -1;
     }
 
-    Engine engine;
+    test::GameHarness game;
+    Engine& engine = game.engine();
 };
 
 }  // namespace

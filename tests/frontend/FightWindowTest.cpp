@@ -23,6 +23,7 @@
 #include "kits/shooter/FirstPersonController.h"
 #include "kits/shooter/PlayerHealth.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -30,27 +31,17 @@ namespace {
 class FightWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("sc-frontend-fight-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        DesktopServiceOptions so;
-        so.dataDir = dir_.string();
-        ActiveServices::Install(Services::Desktop(so));
         window_ = test::OpenTestWindow();
-        engine_ = std::make_unique<Engine>();
-        std::vector<std::string> errors;
-        ASSERT_TRUE(GameBoot::PrepareEngine(*engine_, errors));
-        GameBoot::AttachSubsystems(*engine_);
+        game_ = std::make_unique<test::GameHarness>(test::GameHarness::Desktop());
+        engine_ = &game_->engine();
         audio_ = std::make_unique<GameAudio>(*engine_);
         session_ = std::make_unique<PlaySession>(*window_, *engine_, PlaySession::Hooks{});
     }
     void TearDown() override {
-        Input::ReleaseAll();
         session_.reset();
         audio_.reset();
-        engine_.reset();
+        game_.reset();
         window_.reset();
-        ActiveServices::Clear();
-        std::filesystem::remove_all(dir_);
     }
     void Frames(int n) { test::RunFrames(*session_, n); }
     GameObject* Find(const char* path) { return SceneLoader::FindLive(path); }
@@ -100,9 +91,9 @@ protected:
         return s;
     }
 
-    std::filesystem::path dir_;
     std::unique_ptr<GameWindow> window_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<test::GameHarness> game_;
+    Engine* engine_ = nullptr;
     std::unique_ptr<GameAudio> audio_;
     std::unique_ptr<PlaySession> session_;
     GameObject* body_ = nullptr;

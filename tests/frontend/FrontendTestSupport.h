@@ -1,6 +1,7 @@
 #pragma once
-// Shared pieces of the front-end tests: a window on whatever display the test runs under
-// (xvfb-run or SDL's offscreen driver), colour checks and where screenshots go.
+// Shared pieces of the window tests: a window on whatever display the test runs under (xvfb-run
+// or SDL's offscreen driver), the player's input as SDL delivers it (frames, clicks, keys,
+// touches), colour checks and where screenshots go. The game itself boots through GameHarness.
 
 #include <SDL_events.h>
 #include <gtest/gtest.h>
@@ -24,16 +25,42 @@ inline void RunFrames(PlaySession& session, int n) {
     }
 }
 
-// A left-button press and release at window pixel (x, y).
-inline void ClickAt(PlaySession& session, int x, int y) {
+// A left-button event (SDL_MOUSEBUTTONDOWN or UP) at window pixel (x, y).
+inline SDL_Event MouseEvent(Uint32 type, int x, int y) {
     SDL_Event m{};
-    m.type = SDL_MOUSEBUTTONDOWN;
+    m.type = type;
     m.button.button = SDL_BUTTON_LEFT;
     m.button.x = x;
     m.button.y = y;
-    session.HandleEvent(m);
-    m.type = SDL_MOUSEBUTTONUP;
-    session.HandleEvent(m);
+    return m;
+}
+// A left-button press and release at window pixel (x, y).
+inline void ClickAt(PlaySession& session, int x, int y) {
+    session.HandleEvent(MouseEvent(SDL_MOUSEBUTTONDOWN, x, y));
+    session.HandleEvent(MouseEvent(SDL_MOUSEBUTTONUP, x, y));
+}
+
+// A key event (SDL_KEYDOWN or SDL_KEYUP).
+inline SDL_Event KeyEvent(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    return e;
+}
+inline void KeyDown(PlaySession& session, SDL_Keycode key) { session.HandleEvent(KeyEvent(SDL_KEYDOWN, key)); }
+inline void KeyUp(PlaySession& session, SDL_Keycode key) { session.HandleEvent(KeyEvent(SDL_KEYUP, key)); }
+
+// A finger event (SDL_FINGERDOWN, UP or MOTION) at pixel (x, y) of a window of w x h pixels;
+// SDL gives fingers in parts of the window.
+inline SDL_Event FingerEvent(Uint32 type, SDL_FingerID finger, float x, float y, int w = 1280, int h = 720,
+                             SDL_TouchID device = 1) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x / static_cast<float>(w);
+    e.tfinger.y = y / static_cast<float>(h);
+    return e;
 }
 
 inline std::string ScreenshotDir() {

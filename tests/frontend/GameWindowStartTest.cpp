@@ -22,6 +22,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -30,25 +31,16 @@ namespace {
 // returns the name of the active scene at the end. The player has accepted the privacy terms
 // before (the loading screen waits for that answer otherwise).
 std::string RunScene(const std::string& scene, int frames, const std::string& screenshot) {
-    auto dir = std::filesystem::temp_directory_path() / ("sc-frontend-game-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    DesktopServiceOptions so;
-    so.dataDir = dir.string();
-    ActiveServices::Install(Services::Desktop(so));
+    std::string active;
     {
+        test::GameHarness game(test::GameHarness::Desktop());
+        Engine& engine = game.engine();
+        LogCapture& log = game.log();
         GameData accepted;
         accepted.isConsentAccept = true;
         accepted.chapters = {{true, 1}, {false, 1}};
         std::filesystem::create_directories(SaveLoadManager::SavePath().parent_path());
         EXPECT_TRUE(SaveLoadManager::SaveDate(accepted));
-    }
-    std::string active;
-    {
-        LogCapture log;
-        Engine engine;
-        std::vector<std::string> errors;
-        EXPECT_TRUE(GameBoot::PrepareEngine(engine, errors)) << (errors.empty() ? "" : errors.front());
-        GameBoot::AttachSubsystems(engine);
         std::string shot = test::ScreenshotDir() + "/" + screenshot;
         int code = RunPlay({"--frames", std::to_string(frames), "--frame-time", "0.0166667", "--screenshot", shot},
                            engine, [&](std::string& error) {
@@ -65,8 +57,6 @@ std::string RunScene(const std::string& scene, int frames, const std::string& sc
         for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
         active = engine.ActiveScene().name();
     }
-    ActiveServices::Clear();
-    std::filesystem::remove_all(dir);
     return active;
 }
 
@@ -82,16 +72,10 @@ TEST(GameInWindow, TestTrackShowsTheBikeOnTheRoad) {
 
 TEST(GameInWindow, TheKeyboardRidesTheBikeOnTheTestTrack) {
     if (!std::filesystem::exists(ProjectSettings::ContentDir() + "/scenes/TestTrack.scene.json")) GTEST_SKIP();
-    auto dir = std::filesystem::temp_directory_path() / ("sc-frontend-ride-" + std::to_string(::getpid()));
-    DesktopServiceOptions so;
-    so.dataDir = dir.string();
-    ActiveServices::Install(Services::Desktop(so));
     {
         auto window = test::OpenTestWindow();
-        Engine engine;
-        std::vector<std::string> errors;
-        ASSERT_TRUE(GameBoot::PrepareEngine(engine, errors));
-        GameBoot::AttachSubsystems(engine);
+        test::GameHarness game(test::GameHarness::Desktop());
+        Engine& engine = game.engine();
         GameAudio audio(engine);
         PlaySession session(*window, engine, {});
         ASSERT_TRUE(engine.LoadSceneNow("TestTrack"));
@@ -100,39 +84,25 @@ TEST(GameInWindow, TheKeyboardRidesTheBikeOnTheTestTrack) {
         GameObject* bike = GameObject::Find("PoliceBike");
         ASSERT_NE(bike, nullptr);
         float z0 = bike->transform()->position().z;
-        SDL_Event key{};
-        key.type = SDL_KEYDOWN;
-        key.key.keysym.sym = SDLK_w;
-        session.HandleEvent(key);
+        test::KeyDown(session, SDLK_w);
         frames(180);  // three seconds of throttle
         float z1 = bike->transform()->position().z;
         EXPECT_GT(z1 - z0, 5.0f) << "the bike should have ridden off along +z";
         Screenshot s = session.Capture();
         s.SavePng(test::ScreenshotDir() + "/test_track_riding.png");
-        key.type = SDL_KEYUP;
-        session.HandleEvent(key);
+        test::KeyUp(session, SDLK_w);
     }
-    ActiveServices::Clear();
-    std::filesystem::remove_all(dir);
 }
 
 // The level rehearsal loaded on its own: the director's own start level of the session's
 // chapter, its cut scene, the instruction closed with a click, then the keyboard rides the bike
 // the director placed while the riding camera follows and the pause button answers a click.
 TEST(GameInWindow, TheLevelRehearsalRidesTheDirectorsBikeWithTheCameraBehind) {
-    auto dir = std::filesystem::temp_directory_path() / ("sc-frontend-level-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    DesktopServiceOptions so;
-    so.dataDir = dir.string();
-    ActiveServices::Install(Services::Desktop(so));
-    GameManager::ResetForNewRun();
     {
-        LogCapture log;
         auto window = test::OpenTestWindow();
-        Engine engine;
-        std::vector<std::string> errors;
-        ASSERT_TRUE(GameBoot::PrepareEngine(engine, errors));
-        GameBoot::AttachSubsystems(engine);
+        test::GameHarness game(test::GameHarness::Desktop());
+        Engine& engine = game.engine();
+        LogCapture& log = game.log();
         GameAudio audio(engine);
         PlaySession session(*window, engine, {});
         ASSERT_TRUE(engine.LoadSceneNow("GamePlay"));
@@ -163,10 +133,7 @@ TEST(GameInWindow, TheLevelRehearsalRidesTheDirectorsBikeWithTheCameraBehind) {
         EXPECT_EQ(cam->target.Get(), bike->transform());
 
         const Vector3 start = bike->transform()->position();
-        SDL_Event key{};
-        key.type = SDL_KEYDOWN;
-        key.key.keysym.sym = SDLK_w;
-        session.HandleEvent(key);
+        test::KeyDown(session, SDLK_w);
         frames(180);  // three seconds of throttle
         const Vector3 end = bike->transform()->position();
         EXPECT_GT(end.z - start.z, 5.0f) << "the bike should have ridden up the street";
@@ -180,8 +147,7 @@ TEST(GameInWindow, TheLevelRehearsalRidesTheDirectorsBikeWithTheCameraBehind) {
         const test::Rgb road = test::MeanAround(s, 470, s.height - 15, 4);
         EXPECT_LT(road.b, 0.5f) << road.r << " " << road.g << " " << road.b;
         EXPECT_NEAR(road.r, road.b, 0.12f);
-        key.type = SDL_KEYUP;
-        session.HandleEvent(key);
+        test::KeyUp(session, SDLK_w);
 
         // "II" sits fully inside the top right corner.
         click(s.width - 70, 50);
@@ -190,22 +156,13 @@ TEST(GameInWindow, TheLevelRehearsalRidesTheDirectorsBikeWithTheCameraBehind) {
         EXPECT_TRUE(shown("/PausePanel"));
         for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
-    GameManager::ResetForNewRun();
-    ActiveServices::Clear();
-    std::filesystem::remove_all(dir);
 }
 
 TEST(GameInWindow, AClickOnTheMainMenuOpensTheTestTrack) {
-    auto dir = std::filesystem::temp_directory_path() / ("sc-frontend-menu-" + std::to_string(::getpid()));
-    DesktopServiceOptions so;
-    so.dataDir = dir.string();
-    ActiveServices::Install(Services::Desktop(so));
     {
         auto window = test::OpenTestWindow();
-        Engine engine;
-        std::vector<std::string> errors;
-        ASSERT_TRUE(GameBoot::PrepareEngine(engine, errors));
-        GameBoot::AttachSubsystems(engine);
+        test::GameHarness game(test::GameHarness::Desktop());
+        Engine& engine = game.engine();
         PlaySession session(*window, engine, {});
         ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
         auto frames = [&](int n) { test::RunFrames(session, n); };
@@ -215,8 +172,6 @@ TEST(GameInWindow, AClickOnTheMainMenuOpensTheTestTrack) {
         frames(30);
         EXPECT_EQ(engine.ActiveScene().name(), "TestTrack");
     }
-    ActiveServices::Clear();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

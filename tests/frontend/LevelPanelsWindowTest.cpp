@@ -17,6 +17,7 @@
 #include "game/state/GameManager.h"
 #include "kits/fade/ScreenFade.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -24,36 +25,21 @@ namespace {
 class LevelWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("sc-level-window-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        DesktopServiceOptions so;
-        so.dataDir = dir_.string();
-        ActiveServices::Install(Services::Desktop(so));
-        GameManager::ResetForNewRun();
         window_ = test::OpenTestWindow();
-        engine_ = std::make_unique<Engine>();
-        std::vector<std::string> errors;
-        ASSERT_TRUE(GameBoot::PrepareEngine(*engine_, errors));
-        GameBoot::AttachSubsystems(*engine_);
+        game_ = std::make_unique<test::GameHarness>(test::GameHarness::Desktop());
+        engine_ = &game_->engine();
         session_ = std::make_unique<PlaySession>(*window_, *engine_, PlaySession::Hooks{});
     }
     void TearDown() override {
         session_.reset();
-        engine_.reset();
+        game_.reset();
         window_.reset();
-        ActiveServices::Clear();
-        GameManager::ResetForNewRun();
-        std::filesystem::remove_all(dir_);
     }
     void Frames(int n) { test::RunFrames(*session_, n); }
     void Key(SDL_Keycode k) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = k;
-        session_->HandleEvent(e);
+        test::KeyDown(*session_, k);
         Frames(1);
-        e.type = SDL_KEYUP;
-        session_->HandleEvent(e);
+        test::KeyUp(*session_, k);
         Frames(1);
     }
     static bool Shown(const char* path) {
@@ -66,9 +52,9 @@ protected:
         return s;
     }
 
-    std::filesystem::path dir_;
     std::unique_ptr<GameWindow> window_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<test::GameHarness> game_;
+    Engine* engine_ = nullptr;
     std::unique_ptr<PlaySession> session_;
 };
 

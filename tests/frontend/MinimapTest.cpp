@@ -8,6 +8,7 @@
 #include "frontend/MinimapPainter.h"
 #include "kits/minimap/MapMarker.h"
 #include "kits/minimap/MiniMap.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -24,7 +25,8 @@ struct MapFixture : ::testing::Test {
         g->AddComponent<MapMarker>();
         return g;
     }
-    Engine engine;
+    test::GameHarness game;
+    Engine& engine = game.engine();
     GameObject* officer = nullptr;
     MiniMap* map = nullptr;
     CanvasLayout layout{1280, 720};

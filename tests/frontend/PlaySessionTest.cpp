@@ -30,6 +30,7 @@
 #include "frontend/PlaySession.h"
 #include "kits/fade/ScreenFade.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 
@@ -63,55 +64,19 @@ GameObject* UiChild(GameObject* parent, const char* name, Vector2 anchor, Vector
     return go;
 }
 
-SDL_Event Mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    e.button.which = 0;
-    return e;
-}
-
-SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x / 1280.0f;
-    e.tfinger.y = y / 720.0f;
-    return e;
-}
-
-SDL_Event Key(Uint32 type, SDL_Keycode k) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = k;
-    return e;
-}
-
 class PlayFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        RegisterCoreTypes();
-        RegisterUiTypes();
-        RegisterFxTypes();
-        window_ = test::OpenTestWindow();
-    }
+    static void SetUpTestSuite() { window_ = test::OpenTestWindow(); }
     static void TearDownTestSuite() { window_.reset(); }
 
     PlayFixture() {
-        Input::ReleaseAll();
         BuildScene();
         PlaySession::Hooks hooks;
         hooks.desktopHost = &host_;
         session_ = std::make_unique<PlaySession>(*window_, engine_, hooks);
         Frames(2);
     }
-    ~PlayFixture() override {
-        session_.reset();
-        Input::ReleaseAll();
-    }
+    ~PlayFixture() override { session_.reset(); }
 
     void BuildScene() {
         GameObject* cam = GameObject::Create("Main Camera");
@@ -195,7 +160,8 @@ protected:
     }
 
     static std::unique_ptr<GameWindow> window_;
-    Engine engine_;
+    test::GameHarness game_;
+    Engine& engine_ = game_.engine();
     DesktopHost host_{std::filesystem::temp_directory_path() / "sc-frontend-no-channel.json", nullptr};
     std::unique_ptr<PlaySession> session_;
     GameObject* bike_ = nullptr;
@@ -247,56 +213,56 @@ TEST_F(PlayFixture, DrawsTheSceneThroughItsCameraWithTheInterfaceOnTop) {
 }
 
 TEST_F(PlayFixture, MouseClickPressesShowsThePressedLookAndClicksOnRelease) {
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 150, 620));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONDOWN, 150, 620));
     Frames(1);
     EXPECT_EQ(clicks_, 0);
     EXPECT_TRUE(go_->GetComponent<Button>()->pressed());
     Screenshot pressed = Shot("play_pressed.png");
-    Send(Mouse(SDL_MOUSEBUTTONUP, 150, 620));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONUP, 150, 620));
     Frames(1);
     EXPECT_EQ(clicks_, 1);
     Screenshot normal = Shot("play_released.png");
     // The pressed tint darkens the button.
     EXPECT_LT(MeanAround(pressed, 70, 620).r, MeanAround(normal, 70, 620).r - 0.1f);
     // Released away from the button: no click.
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 150, 620));
-    Send(Mouse(SDL_MOUSEBUTTONUP, 640, 360));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONDOWN, 150, 620));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONUP, 640, 360));
     Frames(1);
     EXPECT_EQ(clicks_, 1);
     // Not interactable: no press, no click.
     go_->GetComponent<Button>()->interactable = false;
     Frames(1);
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 150, 620));
-    Send(Mouse(SDL_MOUSEBUTTONUP, 150, 620));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONDOWN, 150, 620));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONUP, 150, 620));
     Frames(1);
     EXPECT_EQ(clicks_, 1);
 }
 
 TEST_F(PlayFixture, TwoFingersHoldThrottleAndSteeringAtOnce) {
-    Send(Finger(SDL_FINGERDOWN, 7, 1130, 620));  // throttle
-    Send(Finger(SDL_FINGERDOWN, 8, 400, 620));   // steer left
+    Send(test::FingerEvent(SDL_FINGERDOWN, 7, 1130, 620));  // throttle
+    Send(test::FingerEvent(SDL_FINGERDOWN, 8, 400, 620));   // steer left
     Frames(1);
     EXPECT_EQ(accel_, 1);
     EXPECT_EQ(steer_, -1);
-    Send(Finger(SDL_FINGERMOTION, 7, 900, 500));
-    Send(Finger(SDL_FINGERUP, 8, 400, 620));
+    Send(test::FingerEvent(SDL_FINGERMOTION, 7, 900, 500));
+    Send(test::FingerEvent(SDL_FINGERUP, 8, 400, 620));
     Frames(1);
     EXPECT_EQ(accel_, 1);
     EXPECT_EQ(steer_, 0);
-    Send(Finger(SDL_FINGERUP, 7, 900, 500));
+    Send(test::FingerEvent(SDL_FINGERUP, 7, 900, 500));
     Frames(1);
     EXPECT_EQ(accel_, 0);
     EXPECT_FALSE(throttleButton_->pressed());
 }
 
 TEST_F(PlayFixture, KeysReachTheEngineAxesButtonsAndNamedKeys) {
-    Send(Key(SDL_KEYDOWN, SDLK_RIGHT));
-    Send(Key(SDL_KEYDOWN, SDLK_w));
-    Send(Key(SDL_KEYDOWN, SDLK_SPACE));
-    Send(Key(SDL_KEYDOWN, SDLK_LSHIFT));
-    Send(Key(SDL_KEYDOWN, SDLK_r));
-    Send(Key(SDL_KEYDOWN, SDLK_ESCAPE));
-    Send(Key(SDL_KEYDOWN, SDLK_PAGEUP));
+    Send(test::KeyEvent(SDL_KEYDOWN, SDLK_RIGHT));
+    Send(test::KeyEvent(SDL_KEYDOWN, SDLK_w));
+    Send(test::KeyEvent(SDL_KEYDOWN, SDLK_SPACE));
+    Send(test::KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT));
+    Send(test::KeyEvent(SDL_KEYDOWN, SDLK_r));
+    Send(test::KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE));
+    Send(test::KeyEvent(SDL_KEYDOWN, SDLK_PAGEUP));
     Frames(1);
     EXPECT_EQ(probe_->horizontal, 1);
     EXPECT_EQ(probe_->vertical, 1);
@@ -305,10 +271,10 @@ TEST_F(PlayFixture, KeysReachTheEngineAxesButtonsAndNamedKeys) {
     EXPECT_TRUE(probe_->rDown);
     EXPECT_TRUE(probe_->escapeDown);
     EXPECT_TRUE(probe_->pageUp);
-    Send(Key(SDL_KEYDOWN, SDLK_a));  // left and right together cancel out
-    Send(Key(SDL_KEYUP, SDLK_w));
-    Send(Key(SDL_KEYDOWN, SDLK_DOWN));
-    Send(Key(SDL_KEYUP, SDLK_SPACE));
+    Send(test::KeyEvent(SDL_KEYDOWN, SDLK_a));  // left and right together cancel out
+    Send(test::KeyEvent(SDL_KEYUP, SDLK_w));
+    Send(test::KeyEvent(SDL_KEYDOWN, SDLK_DOWN));
+    Send(test::KeyEvent(SDL_KEYUP, SDLK_SPACE));
     Frames(1);
     EXPECT_EQ(probe_->horizontal, 0);
     EXPECT_EQ(probe_->vertical, -1);
@@ -316,21 +282,21 @@ TEST_F(PlayFixture, KeysReachTheEngineAxesButtonsAndNamedKeys) {
 }
 
 TEST_F(PlayFixture, TextFieldTakesTypingOnlyWhileFocused) {
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 640, 60));
-    Send(Mouse(SDL_MOUSEBUTTONUP, 640, 60));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONDOWN, 640, 60));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONUP, 640, 60));
     ASSERT_EQ(session_->FocusedField(), field_);
     SDL_Event t{};
     t.type = SDL_TEXTINPUT;
     std::snprintf(t.text.text, sizeof t.text.text, "%s", "ab中");
     Send(t);
     EXPECT_EQ(field_->text, "ab中");
-    Send(Key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    Send(test::KeyEvent(SDL_KEYDOWN, SDLK_BACKSPACE));
     EXPECT_EQ(field_->text, "ab");
-    Send(Key(SDL_KEYDOWN, SDLK_r));  // typed keys are not game keys
+    Send(test::KeyEvent(SDL_KEYDOWN, SDLK_r));  // typed keys are not game keys
     Frames(1);
     EXPECT_FALSE(probe_->rDown);
     Shot("play_text_field.png");
-    Send(Key(SDL_KEYDOWN, SDLK_RETURN));
+    Send(test::KeyEvent(SDL_KEYDOWN, SDLK_RETURN));
     EXPECT_EQ(session_->FocusedField(), nullptr);
     EXPECT_EQ(ended_, "ab");
     Send(t);  // unfocused: ignored
@@ -360,20 +326,20 @@ TEST_F(PlayFixture, VideoOfferAnsweredOnScreenAndItHidesTheGameButtons) {
     host_.Call("ADShowVideo", "GetCoins");
     Shot("play_offer.png");
     // The game's button under the shield does nothing while the offer waits.
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 150, 620));
-    Send(Mouse(SDL_MOUSEBUTTONUP, 150, 620));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONDOWN, 150, 620));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONUP, 150, 620));
     EXPECT_EQ(clicks_, 0);
     // Skip sits right of centre, 140 units over and 80 down.
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 780, 440));
-    Send(Mouse(SDL_MOUSEBUTTONUP, 780, 440));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONDOWN, 780, 440));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONUP, 780, 440));
     host_.DeliverCallbacks();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].first, "callFail");
     // A new offer, watched: the countdown runs in real time, then the host answers.
     host_.Call("ADShowVideo", "Unlock");
     Frames(1);
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 500, 440));
-    Send(Mouse(SDL_MOUSEBUTTONUP, 500, 440));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONDOWN, 500, 440));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONUP, 500, 440));
     Frames(60);
     Shot("play_offer_video.png");
     host_.DeliverCallbacks();
@@ -404,8 +370,8 @@ TEST_F(PlayFixture, HostAlertsShowAtTheTopForAFewSecondsOrUntilTapped) {
     EXPECT_TRUE(host_.Alerts().empty());
     host_.Call("ADShowTost", "Saved");
     Frames(1);
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 640, 60));
-    Send(Mouse(SDL_MOUSEBUTTONUP, 640, 60));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONDOWN, 640, 60));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONUP, 640, 60));
     EXPECT_TRUE(host_.Alerts().empty());
 }
 
@@ -470,13 +436,13 @@ TEST_F(PlayFixture, PicturesAreDrawnTintedAndFilledBars) {
 }
 
 TEST_F(PlayFixture, F11SwitchesFullscreenAndBackWithoutReachingTheGame) {
-    Send(Key(SDL_KEYDOWN, SDLK_F11));
-    Send(Key(SDL_KEYUP, SDLK_F11));
+    Send(test::KeyEvent(SDL_KEYDOWN, SDLK_F11));
+    Send(test::KeyEvent(SDL_KEYUP, SDLK_F11));
     Frames(2);
     // (Without a window manager Xvfb does not really enlarge the window, so no picture here.)
     EXPECT_TRUE(window_->Fullscreen());
-    Send(Key(SDL_KEYDOWN, SDLK_F11));
-    Send(Key(SDL_KEYUP, SDLK_F11));
+    Send(test::KeyEvent(SDL_KEYDOWN, SDLK_F11));
+    Send(test::KeyEvent(SDL_KEYUP, SDLK_F11));
     Frames(2);
     EXPECT_FALSE(window_->Fullscreen());
     EXPECT_FALSE(probe_->rDown);
@@ -487,10 +453,10 @@ TEST_F(PlayFixture, TheInterfaceScalesWithTheWindow) {
     Frames(2);
     Screenshot s = Shot("play_small_window.png");
     // A click where the button now sits reaches it; where it sat before, nothing.
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 112, 465));
-    Send(Mouse(SDL_MOUSEBUTTONUP, 112, 465));
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 230, 500));
-    Send(Mouse(SDL_MOUSEBUTTONUP, 230, 500));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONDOWN, 112, 465));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONUP, 112, 465));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONDOWN, 230, 500));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONUP, 230, 500));
     SDL_SetWindowSize(window_->Handle(), 1280, 720);
     Frames(1);
     EXPECT_EQ(clicks_, 1);

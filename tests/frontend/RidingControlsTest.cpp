@@ -12,6 +12,7 @@
 #include "engine/ui/UiTypes.h"
 #include "frontend/PlaySession.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 
@@ -53,23 +54,11 @@ Json Control(const char* name, float x, float y, const char* op, Json down, Json
                                          {"fields", {{"onPointerDown", call(down)}, {"onPointerUp", call(up)}}}}})}};
 }
 
-SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 3;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x / 1280.0f;
-    e.tfinger.y = y / 720.0f;
-    return e;
-}
-
 TEST(RidingControls, PressAndReleaseDeliverTheBikesValuesWithSeveralFingers) {
-    RegisterCoreTypes();
-    RegisterUiTypes();
-    RegisterFxTypes();
     TypeRegistry::Instance().Register<RideReceiver>("RideReceiver");
     auto window = test::OpenTestWindow();
-    Engine engine;
+    test::GameHarness game;
+    Engine& engine = game.engine();
     // Left 100/250, right side 1030/1180 units from the left, all 100 up.
     Json doc{{"scene", "Controls"},
              {"objects",
@@ -97,41 +86,35 @@ TEST(RidingControls, PressAndReleaseDeliverTheBikesValuesWithSeveralFingers) {
     frame();
 
     // Throttle and steering right with two thumbs, then the hand brake with a third finger.
-    session.HandleEvent(Finger(SDL_FINGERDOWN, 1, 1180, 620));
-    session.HandleEvent(Finger(SDL_FINGERDOWN, 2, 250, 620));
+    session.HandleEvent(test::FingerEvent(SDL_FINGERDOWN, 1, 1180, 620));
+    session.HandleEvent(test::FingerEvent(SDL_FINGERDOWN, 2, 250, 620));
     frame();
     EXPECT_EQ(bike->accelFwd, 1);
     EXPECT_EQ(bike->steerAmount, 1);
-    session.HandleEvent(Finger(SDL_FINGERDOWN, 3, 1180, 460));
+    session.HandleEvent(test::FingerEvent(SDL_FINGERDOWN, 3, 1180, 460));
     frame();
     EXPECT_TRUE(bike->brake);
     // Steering thumb lifts: straight ahead, throttle still open.
-    session.HandleEvent(Finger(SDL_FINGERUP, 2, 250, 620));
-    session.HandleEvent(Finger(SDL_FINGERUP, 3, 1180, 460));
+    session.HandleEvent(test::FingerEvent(SDL_FINGERUP, 2, 250, 620));
+    session.HandleEvent(test::FingerEvent(SDL_FINGERUP, 3, 1180, 460));
     frame();
     EXPECT_EQ(bike->steerAmount, 0);
     EXPECT_FALSE(bike->brake);
     EXPECT_EQ(bike->accelFwd, 1);
     // Brake pressed with the throttle still held: both values stand, the bike decides.
-    session.HandleEvent(Finger(SDL_FINGERDOWN, 4, 1030, 620));
+    session.HandleEvent(test::FingerEvent(SDL_FINGERDOWN, 4, 1030, 620));
     frame();
     EXPECT_EQ(bike->accelBack, -1);
     EXPECT_EQ(bike->accelFwd, 1);
-    session.HandleEvent(Finger(SDL_FINGERUP, 1, 1180, 620));
-    session.HandleEvent(Finger(SDL_FINGERUP, 4, 1030, 620));
+    session.HandleEvent(test::FingerEvent(SDL_FINGERUP, 1, 1180, 620));
+    session.HandleEvent(test::FingerEvent(SDL_FINGERUP, 4, 1030, 620));
     frame();
     EXPECT_EQ(bike->accelFwd, 0);
     EXPECT_EQ(bike->accelBack, 0);
     // Left with the mouse.
-    SDL_Event m{};
-    m.type = SDL_MOUSEBUTTONDOWN;
-    m.button.button = SDL_BUTTON_LEFT;
-    m.button.x = 100;
-    m.button.y = 620;
-    session.HandleEvent(m);
+    session.HandleEvent(test::MouseEvent(SDL_MOUSEBUTTONDOWN, 100, 620));
     EXPECT_EQ(bike->steerAmount, -1);
-    m.type = SDL_MOUSEBUTTONUP;
-    session.HandleEvent(m);
+    session.HandleEvent(test::MouseEvent(SDL_MOUSEBUTTONUP, 100, 620));
     EXPECT_EQ(bike->steerAmount, 0);
     Screenshot s = session.Capture();
     s.SavePng(test::ScreenshotDir() + "/riding_controls.png");

@@ -12,12 +12,14 @@
 #include "engine/fx/MeshRenderer.h"
 #include "frontend/RunPlay.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
 
 TEST(RunPlay, RunsTheGivenFramesAndLeavesAScreenshotOfTheLast) {
-    Engine engine;
+    test::GameHarness game;
+    Engine& engine = game.engine();
     std::string shot = test::ScreenshotDir() + "/run_play_last_frame.png";
     std::filesystem::remove(shot);
     int starts = 0;
@@ -37,7 +39,8 @@ TEST(RunPlay, RunsTheGivenFramesAndLeavesAScreenshotOfTheLast) {
 }
 
 TEST(RunPlay, AGameThatCannotStartEndsWithAnError) {
-    Engine engine;
+    test::GameHarness game;
+    Engine& engine = game.engine();
     EXPECT_EQ(RunPlay({"--frames", "3"}, engine,
                       [](std::string& error) {
                           error = "content/project.json is missing";
@@ -66,7 +69,8 @@ TEST(RunPlay, ClosingTheWindowOrCtrlCEndsTheLoop) {
         SCOPED_TRACE(c.what);
         EXPECT_EXIT(
             {
-                Engine engine;
+                test::GameHarness game;
+                Engine& engine = game.engine();
                 int code = RunPlay(std::vector<std::string>{}, engine, [&](std::string&) {
                     c.stop();
                     return true;

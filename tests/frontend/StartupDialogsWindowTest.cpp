@@ -16,6 +16,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -23,57 +24,29 @@ namespace {
 class StartupWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("sc-frontend-startup-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        DesktopServiceOptions so;
-        so.dataDir = dir_.string();
-        ActiveServices::Install(Services::Desktop(so));
-        GameManager::ResetForNewRun();
-        SaveLoadManager::Reset();
         window_ = test::OpenTestWindow();
-        engine_ = std::make_unique<Engine>();
-        std::vector<std::string> errors;
-        ASSERT_TRUE(GameBoot::PrepareEngine(*engine_, errors));
-        GameBoot::AttachSubsystems(*engine_);
+        game_ = std::make_unique<test::GameHarness>(test::GameHarness::Desktop());
+        engine_ = &game_->engine();
         session_ = std::make_unique<PlaySession>(*window_, *engine_, PlaySession::Hooks{});
     }
     void TearDown() override {
-        for (const auto& line : log_.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
-        session_.reset();
-        engine_.reset();
-        window_.reset();
-        ActiveServices::Clear();
-        GameManager::ResetForNewRun();
-        SaveLoadManager::Reset();
-        std::filesystem::remove_all(dir_);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            session_->Step(1.0f / 60);
-            session_->Present();
+        if (game_) {
+            for (const auto& line : game_->log().Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
         }
+        session_.reset();
+        game_.reset();
+        window_.reset();
     }
-    void Click(int x, int y) {
-        SDL_Event m{};
-        m.type = SDL_MOUSEBUTTONDOWN;
-        m.button.button = SDL_BUTTON_LEFT;
-        m.button.x = x;
-        m.button.y = y;
-        session_->HandleEvent(m);
-        m.type = SDL_MOUSEBUTTONUP;
-        session_->HandleEvent(m);
-    }
+    void Frames(int n) { test::RunFrames(*session_, n); }
+    void Click(int x, int y) { test::ClickAt(*session_, x, y); }
     static bool Shown(const char* path) {
         GameObject* g = SceneLoader::FindLive(path);
         return g && g->activeInHierarchy();
     }
 
-    LogCapture log_;
-    std::filesystem::path dir_;
     std::unique_ptr<GameWindow> window_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<test::GameHarness> game_;
+    Engine* engine_ = nullptr;
     std::unique_ptr<PlaySession> session_;
 };
 

@@ -216,7 +216,6 @@ TEST_F(ChannelTest, AnswersArriveThroughTheHostBridgeBetweenFrames) {
 }
 
 TEST_F(ChannelTest, ScenarioCallsByOperationName) {
-    RegisterHostTypes();
     ClientIdeMessage* r = Receiver();
     EXPECT_TRUE(r->gameObject()->SendMessage("callChannel", Arg::String(R"({"showMail":true})")));
     EXPECT_TRUE(r->showMail);

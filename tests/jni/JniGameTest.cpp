@@ -26,6 +26,7 @@
 #include "game/services/ClientIdeSystem.h"
 #include "game/services/LanguageManager.h"
 #include "tests/jni/JavaVm.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -37,33 +38,15 @@ constexpr const char* kReceiver = "ClientIdeObject";
 class JniGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetConsole(false);
-        root_ = std::filesystem::temp_directory_path() /
-                ("sc-jni-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
         jvm.ResetHost();
-        services_ = TestServices::Create(root_);
+        // The harness's test services with the phone's bridge in place of the recording host.
         Services services = services_.AsServices();
         host_ = std::make_shared<JniHost>(
             jvm.vm(), JniHost::StaticField(jvm.vm(), jvm.env(), jvm.HostClass(), "current", "Lcom/sirencity/test/TestHost;"));
         services.host = host_;
         ActiveServices::Install(services);
-        LanguageManager::ResetForNewRun();
-        GameBoot::RoutePlatformLog();
-        engine_ = std::make_unique<Engine>();
-        GameBoot::AttachSubsystems(*engine_);
-        log_ = std::make_unique<LogCapture>();
     }
     void TearDown() override {
-        Input::ReleaseAll();
-        log_.reset();
-        engine_.reset();
-        ActiveServices::Clear();
-        host_.reset();
-        PlatformLog::SetSink({});
-        LanguageManager::ResetForNewRun();
-        std::filesystem::remove_all(root_);
-        Log::SetConsole(true);
         EXPECT_FALSE(jvm.env()->ExceptionCheck()) << "a Java exception was left pending";
         const std::string said = jvm.TakeOutput();
         EXPECT_EQ(said.find("WARNING"), std::string::npos) << said;
@@ -88,11 +71,11 @@ protected:
     }
 
     JavaVm& jvm = JavaVm::Get();
-    std::filesystem::path root_;
-    TestServices services_;
+    test::GameHarness game_;
+    TestServices& services_ = game_.services();
+    Engine* engine_ = &game_.engine();
+    LogCapture* log_ = &game_.log();
     std::shared_ptr<JniHost> host_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<LogCapture> log_;
     std::vector<ChannelObj> settings;
     std::vector<std::thread::id> handlerThreads;
 };

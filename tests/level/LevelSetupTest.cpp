@@ -241,10 +241,9 @@ TEST_F(LevelScene, InstructionsInCapitalsOrInChineseAsWritten) {
     Play(true, 7);
     EXPECT_EQ(Obj("/HUD/InstructionPanel/Text")->GetComponent<Text>()->text, "ESCORT THE BUS");
 
-    LanguageManager::ResetForNewRun();
+    game_.Restart();  // a new run decides its language again
     services_.language->Set(DeviceLanguage::ChineseTraditional);
-    gm().CurrentLevel = 7;
-    Load();
+    Play(true, 7);
     EXPECT_EQ(LanguageManager::mLanguage, Language::Chinese);
     EXPECT_EQ(Obj("/HUD/InstructionPanel/Text")->GetComponent<Text>()->text, "护送公交车");
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The level fixture scene running in an engine of its own: test services (recording host, prefs
-// and save file in a temp folder), every component type registered, a build list with the menu
-// at position 1 and the fixture at 2, and helpers to start a level, report kills and read the save.
+// The level fixture scene in a run of the game (the shared harness: test services, the save file
+// in its data folder), a build list with the menu at position 1 and the fixture at 2, and helpers
+// to start a level, report kills and read the save.
 
 #include <gtest/gtest.h>
 
@@ -10,104 +10,35 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/fx/FxTypes.h"
 #include "engine/input/Input.h"
-#include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/platform/ActiveServices.h"
 #include "engine/platform/TestServices.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiTypes.h"
-#include "game/bike/BikeTypes.h"
-#include "game/combat/CombatTypes.h"
 #include "game/level/LevelManager.h"
-#include "game/level/LevelTypes.h"
 #include "game/services/LanguageManager.h"
-#include "game/services/ServicesTypes.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
-#include "game/state/StateTypes.h"
-#include "kits/fade/FadeTypes.h"
 #include "kits/fade/ScreenFade.h"
-#include "kits/minimap/MinimapTypes.h"
-#include "kits/shooter/ShooterTypes.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc::test {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kFixture = "scenes/GamePlay.scene.json";
 
 class LevelScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetConsole(false);
-        static bool registered = [] {
-            RegisterCoreTypes();
-            RegisterAudioTypes();
-            RegisterUiTypes();
-            RegisterFxTypes();
-            RegisterPhysicsTypes();
-            RegisterNavTypes();
-            RegisterStateTypes();
-            RegisterServicesTypes();
-            RegisterLevelTypes();
-            RegisterBikeTypes();  // the fixture's bikes and riding camera
-            RegisterFadeTypes();
-            RegisterCombatTypes();  // getting on and off, the officer on foot, the map
-            RegisterShooterTypes();
-            RegisterMinimapTypes();
-            return true;
-        }();
-        (void)registered;
-        std::vector<std::string> errors;
-        ASSERT_TRUE(ProjectSettings::Get().Load(errors)) << errors.front();
-
-        root_ = std::filesystem::temp_directory_path() /
-                ("sc-level-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        services_ = TestServices::Create(root_);
-        ActiveServices::Install(services_.AsServices());
-        SaveLoadManager::Reset();
-        GameManager::ResetForNewRun();
-        LanguageManager::ResetForNewRun();
-        AudioListener::SetPause(false);
-
-        engine_ = std::make_unique<Engine>();
-        Input::Attach(*engine_);
-        AudioSystem::Attach(*engine_);
-        engine_->SetBuildList({"Loading", "MainMenu", "GamePlay"});
+        game_.BuildList({"Loading", "MainMenu", "GamePlay"});
         // The menus are other screens' business: empty stand-ins keep these tests to the level.
         engine_->SetSceneSource([this](const std::string& name, int index, std::vector<std::string>& errs) {
             if (name == "GamePlay") return LoadFixture(index, errs);
             return std::make_unique<Scene>(name, index);
         });
-        log_ = std::make_unique<LogCapture>();
-    }
-
-    void TearDown() override {
-        Input::ReleaseAll();
-        Input::SetTouchSeen(false);
-        log_.reset();
-        engine_.reset();
-        ActiveServices::Clear();
-        LanguageManager::ResetForNewRun();
-        GameManager::ResetForNewRun();
-        SaveLoadManager::Reset();
-        LevelManager::ChosenBikeNumber = nullptr;
-        AudioListener::SetPause(false);
-        std::filesystem::remove_all(root_);
-        Log::SetConsole(true);
     }
 
     std::unique_ptr<Scene> LoadFixture(int index, std::vector<std::string>& errs) {
@@ -143,7 +74,7 @@ protected:
     void PatchDirector(std::function<void(Json& fields)> f) {
         patch_ = [f](Json& doc) {
             for (auto& o : doc["objects"])
-                if (o["name"] == "Director") f(o["components"][0]["fields"]);
+                if (!o.contains("prefab") && o.value("name", "") == "Director") f(o["components"][0]["fields"]);
         };
     }
 
@@ -212,10 +143,10 @@ protected:
 
     ScreenFade& fade() { return *ScreenFade::Instance(); }
 
-    std::filesystem::path root_;
-    TestServices services_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<LogCapture> log_;
+    GameHarness game_;
+    TestServices& services_ = game_.services();
+    const std::unique_ptr<Engine>& engine_ = game_.enginePtr();
+    LogCapture* log_ = &game_.log();
     std::function<void(Json&)> patch_;
 };
 

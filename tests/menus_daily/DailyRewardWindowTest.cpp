@@ -15,6 +15,7 @@
 #include "game/GameBoot.h"
 #include "game/state/DataHandler.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -22,16 +23,10 @@ namespace {
 float Brightness(const test::Rgb& c) { return (c.r + c.g + c.b) / 3; }
 
 TEST(DailyRewardWindow, TheDialogCoversTheMenuUntilTheRewardIsCollected) {
-    auto dir = std::filesystem::temp_directory_path() / ("sc-daily-window-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    TestServices services = TestServices::Create(dir);
-    ActiveServices::Install(services.AsServices());
     {
         auto window = test::OpenTestWindow();
-        Engine engine;
-        std::vector<std::string> errors;
-        ASSERT_TRUE(GameBoot::PrepareEngine(engine, errors)) << (errors.empty() ? "" : errors.front());
-        GameBoot::AttachSubsystems(engine);
+        test::GameHarness game;
+        Engine& engine = game.engine();
         PlaySession session(*window, engine, {});
         auto frames = [&](int n) { test::RunFrames(session, n); };
         auto click = [&](int x, int y) {
@@ -71,8 +66,6 @@ TEST(DailyRewardWindow, TheDialogCoversTheMenuUntilTheRewardIsCollected) {
         frames(30);
         EXPECT_EQ(engine.ActiveScene().name(), "TestTrack");
     }
-    ActiveServices::Clear();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #pragma once
-// The main menu's daily reward prefab in an engine of its own: test services (fixed clock,
-// recorded notifications, the save file in a temp folder), a scene with a save holder and the
+// The main menu's daily reward prefab in a run of the game (the shared harness: fixed clock,
+// recorded notifications, the save file in its data folder), a scene with a save holder and the
 // real prefab, and helpers to seed the save, start the menu and read the dialog back.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,25 +11,18 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/platform/ActiveServices.h"
 #include "engine/platform/TestServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTypes.h"
 #include "game/menus/DailyNotification.h"
 #include "game/menus/DailyReward.h"
-#include "game/menus/MenusTypes.h"
-#include "game/services/LanguageManager.h"
-#include "game/services/ServicesTypes.h"
 #include "game/state/DataHandler.h"
 #include "game/state/SaveLoadManager.h"
-#include "game/state/StateTypes.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc::test {
 
@@ -39,43 +31,10 @@ constexpr const char* kDailyPrefab = "prefabs/daily_reward_dialog.prefab.json";
 class DailyScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetConsole(false);
-        static bool registered = [] {
-            RegisterCoreTypes();
-            RegisterAudioTypes();
-            RegisterUiTypes();
-            RegisterStateTypes();
-            RegisterServicesTypes();
-            RegisterDailyRewardTypes();
-            return true;
-        }();
-        (void)registered;
-        std::vector<std::string> errors;
-        ASSERT_TRUE(ProjectSettings::Get().Load(errors)) << errors.front();
-        root_ =
-            std::filesystem::temp_directory_path() / ("sc-daily-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        services_ = TestServices::Create(root_);
-        ActiveServices::Install(services_.AsServices());
-        SaveLoadManager::Reset();
-        LanguageManager::ResetForNewRun();
-        engine_ = std::make_unique<Engine>();
         engine_->SetBuildList({"Menu"});
         engine_->SetSceneSource([this](const std::string& name, int index, std::vector<std::string>& errs) {
             return SceneLoader::LoadJson(SceneJson(), "daily-test", name, index, errs);
         });
-        log_ = std::make_unique<LogCapture>();
-    }
-
-    void TearDown() override {
-        log_.reset();
-        engine_.reset();
-        ActiveServices::Clear();
-        SaveLoadManager::Reset();
-        LanguageManager::ResetForNewRun();
-        std::filesystem::remove_all(root_);
-        Log::SetConsole(true);
     }
 
     // A save holder (its default record: a new one) and the dialog prefab, as the menu holds them.
@@ -169,10 +128,11 @@ protected:
     }
 
     bool withHolder_ = true;
-    std::filesystem::path root_;
-    TestServices services_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<LogCapture> log_;
+    GameHarness game_;
+    TestServices& services_ = game_.services();
+    const std::filesystem::path& root_ = game_.dataDir();
+    const std::unique_ptr<Engine>& engine_ = game_.enginePtr();
+    LogCapture* log_ = &game_.log();
 };
 
 }  // namespace sc::test

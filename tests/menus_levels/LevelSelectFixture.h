@@ -1,7 +1,7 @@
 #pragma once
 // The level-selection scene from content, behind the start-up services it finds at run time (the
-// save holder, sound, language and the host receiver, from their prefabs), with the save file in a
-// temp folder. The scenes around it are empty stand-ins, so the screen's loads can be watched.
+// save holder, sound, language and the host receiver, from their prefabs), with the save file in the
+// harness's data folder. The scenes around it are empty stand-ins, so the screen's loads can be watched.
 
 #include <fstream>
 #include <iterator>
@@ -9,21 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/fx/FxTypes.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiTypes.h"
-#include "game/host/HostTypes.h"
 #include "game/menus/LevelsHandler.h"
-#include "game/menus/MenusTypes.h"
 #include "game/menus/UnlockPanel.h"
-#include "game/services/ServicesTypes.h"
 #include "game/state/DataHandler.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
-#include "game/state/StateTypes.h"
 #include "tests/services/ServicesFixture.h"
 
 namespace sc::test {
@@ -49,23 +41,6 @@ protected:
     static constexpr const char* kWatch = "/Canvas/UnlockPanel/Panel/Watch";
 
     void SetUp() override {
-        ServicesFixture::SetUp();
-        static bool registered = [] {
-            RegisterCoreTypes();
-            RegisterAudioTypes();
-            RegisterUiTypes();
-            RegisterFxTypes();
-            RegisterStateTypes();
-            RegisterServicesTypes();
-            RegisterHostTypes();
-            RegisterMenusTypes();
-            return true;
-        }();
-        (void)registered;
-        std::vector<std::string> errors;
-        ASSERT_TRUE(ProjectSettings::Get().Load(errors)) << errors.front();
-        SaveLoadManager::Reset();
-        GameManager::ResetForNewRun();
         engine_->SetBuildList({"Boot", "MainMenu", "LevelSelect", "BikeSelection"});
         engine_->SetSceneSource([this](const std::string& name, int index, std::vector<std::string>& errs) {
             if (name == "Boot") {
@@ -80,12 +55,6 @@ protected:
             return std::make_unique<Scene>(name, index);
         });
     }
-    void TearDown() override {
-        ServicesFixture::TearDown();
-        GameManager::ResetForNewRun();
-        SaveLoadManager::Reset();
-    }
-
     // The saved game as another run left it, then the services and the screen.
     void Open(const GameData& saved) {
         std::filesystem::create_directories(SaveLoadManager::SavePath().parent_path());

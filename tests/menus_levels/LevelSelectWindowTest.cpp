@@ -19,6 +19,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -40,17 +41,11 @@ bool Active(const std::string& path) {
 }
 
 TEST(LevelSelectWindow, ChaptersLevelsAndTheUnlockOfferAnswerTheMouse) {
-    auto dir = std::filesystem::temp_directory_path() / ("sc-levels-window-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    TestServices services = TestServices::Create(dir);
-    ActiveServices::Install(services.AsServices());
-    GameManager::ResetForNewRun();
     {
         auto window = test::OpenTestWindow();
-        Engine engine;
-        std::vector<std::string> errors;
-        ASSERT_TRUE(GameBoot::PrepareEngine(engine, errors)) << (errors.empty() ? "" : errors.front());
-        GameBoot::AttachSubsystems(engine);
+        test::GameHarness game;
+        Engine& engine = game.engine();
+        TestServices& services = game.services();
         PlaySession session(*window, engine, {});
         auto frames = [&](int n) { test::RunFrames(session, n); };
         auto clickAt = [&](int x, int y) {
@@ -132,9 +127,6 @@ TEST(LevelSelectWindow, ChaptersLevelsAndTheUnlockOfferAnswerTheMouse) {
         EXPECT_EQ(GameManager::Instance()->SessionStatus, 1);
         EXPECT_FALSE(GameManager::Instance()->isSimpleMode);
     }
-    GameManager::ResetForNewRun();
-    ActiveServices::Clear();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -46,37 +47,14 @@ float Brightness(const test::Rgb& c) { return (c.r + c.g + c.b) / 3; }
 
 class LoadoutWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("sc-loadout-window-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        services_ = TestServices::Create(dir_);
-        ActiveServices::Install(services_.AsServices());
-        LanguageManager::ResetForNewRun();
-        GameManager::ResetForNewRun();
-        SaveLoadManager::Reset();
-        BikeSelectionHandler::vehcileNumber = 1;
-        CharacterSelectionHandler::characterNumber = 1;
-    }
     void TearDown() override {
         session_.reset();
-        engine_.reset();
         window_.reset();
-        ActiveServices::Clear();
-        LanguageManager::ResetForNewRun();
-        GameManager::ResetForNewRun();
-        SaveLoadManager::Reset();
-        std::filesystem::remove_all(dir_);
     }
 
     // The start-up services (a new record), then the bike screen as level selection opens it.
     void Open() {
         window_ = test::OpenTestWindow();
-        engine_ = std::make_unique<Engine>();
-        std::vector<std::string> errors;
-        ASSERT_TRUE(GameBoot::PrepareEngine(*engine_, errors)) << (errors.empty() ? "" : errors.front());
-        GameBoot::AttachSubsystems(*engine_);
         // Every character the content uses, as the game itself loads its font.
         session_ = std::make_unique<PlaySession>(*window_, *engine_, PlaySession::Hooks{},
                                                  GlyphCollector::FromFolder(ProjectSettings::ContentDir()));
@@ -85,21 +63,9 @@ protected:
         ASSERT_TRUE(engine_->LoadSceneNow("BikeSelection"));
         Frames(5);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            session_->Step(1.0f / 60);
-            session_->Present();
-        }
-    }
+    void Frames(int n) { test::RunFrames(*session_, n); }
     void Click(const int (&at)[2], int frames = 3) {
-        SDL_Event m{};
-        m.type = SDL_MOUSEBUTTONDOWN;
-        m.button.button = SDL_BUTTON_LEFT;
-        m.button.x = at[0];
-        m.button.y = at[1];
-        session_->HandleEvent(m);
-        m.type = SDL_MOUSEBUTTONUP;
-        session_->HandleEvent(m);
+        test::ClickAt(*session_, at[0], at[1]);
         Frames(frames);
     }
     Screenshot Shot(const std::string& name) {
@@ -123,10 +89,10 @@ protected:
         return Scene() == name;
     }
 
-    std::filesystem::path dir_;
-    TestServices services_;
+    test::GameHarness game_;
+    TestServices& services_ = game_.services();
+    Engine* engine_ = &game_.engine();
     std::unique_ptr<GameWindow> window_;
-    std::unique_ptr<Engine> engine_;
     std::unique_ptr<PlaySession> session_;
 };
 

@@ -32,6 +32,7 @@
 #include "game/state/DataHandler.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc::test {
 namespace {
@@ -53,37 +54,6 @@ const Screen kGun{"GunSelection", "/Models/Gun", 5, false, "GamePlay", "Characte
 
 class Loadout : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::SetConsole(false);
-        root_ =
-            std::filesystem::temp_directory_path() / ("sc-loadout-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        services_ = TestServices::Create(root_);
-        ActiveServices::Install(services_.AsServices());
-        SaveLoadManager::Reset();
-        LanguageManager::ResetForNewRun();
-        GameManager::ResetForNewRun();
-        BikeSelectionHandler::vehcileNumber = 1;
-        CharacterSelectionHandler::characterNumber = 1;
-        engine_ = std::make_unique<Engine>();
-        std::vector<std::string> errors;
-        ASSERT_TRUE(GameBoot::PrepareEngine(*engine_, errors)) << (errors.empty() ? "" : errors.front());
-        GameBoot::AttachSubsystems(*engine_);
-        log_ = std::make_unique<LogCapture>();
-    }
-
-    void TearDown() override {
-        log_.reset();
-        engine_.reset();
-        ActiveServices::Clear();
-        SaveLoadManager::Reset();
-        LanguageManager::ResetForNewRun();
-        GameManager::ResetForNewRun();
-        std::filesystem::remove_all(root_);
-        Log::SetConsole(true);
-    }
-
     // A record that has been played: the first item of each screen owned.
     static GameData Record(int coins) {
         GameData g;
@@ -172,10 +142,11 @@ protected:
     }
     std::string Scene() { return engine_->ActiveScene().name(); }
 
-    std::filesystem::path root_;
-    TestServices services_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<LogCapture> log_;
+    GameHarness game_;
+    TestServices& services_ = game_.services();
+    const std::filesystem::path& root_ = game_.dataDir();
+    const std::unique_ptr<Engine>& engine_ = game_.enginePtr();
+    LogCapture* log_ = &game_.log();
 };
 
 class EachScreen : public Loadout, public ::testing::WithParamInterface<Screen> {};

@@ -21,6 +21,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -28,22 +29,10 @@ namespace {
 class MenuWindow : public ::testing::Test {
 protected:
     void Start(std::optional<DeviceLanguage> language = {}) {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("sc-main-menu-window-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        DesktopServiceOptions so;
-        so.dataDir = dir_.string();
-        so.language = language;
-        ActiveServices::Install(Services::Desktop(so));
-        GameManager::ResetForNewRun();
-        SaveLoadManager::Reset();
-        LanguageManager::ResetForNewRun();  // each test is a run of its own, with its own language
+        // Each test is a run of its own, with its own language.
         window_ = test::OpenTestWindow();
-        engine_ = std::make_unique<Engine>();
-        std::vector<std::string> errors;
-        ASSERT_TRUE(GameBoot::PrepareEngine(*engine_, errors)) << (errors.empty() ? "" : errors.front());
-        GameBoot::AttachSubsystems(*engine_);
+        game_ = std::make_unique<test::GameHarness>(test::GameHarness::Desktop(language));
+        engine_ = &game_->engine();
         PlaySession::Hooks hooks;
         hooks.app = ActiveServices::Get().app.get();
         hooks.desktopHost = dynamic_cast<DesktopHost*>(ActiveServices::Get().host.get());
@@ -61,30 +50,13 @@ protected:
     }
     void TearDown() override {
         session_.reset();
-        engine_.reset();
+        game_.reset();
         window_.reset();
-        ActiveServices::Clear();
-        GameManager::ResetForNewRun();
-        SaveLoadManager::Reset();
-        LanguageManager::ResetForNewRun();
-        std::filesystem::remove_all(dir_);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            session_->Step(1.0f / 60);
-            session_->Present();
-        }
-    }
+    void Frames(int n) { test::RunFrames(*session_, n); }
     void Click(int x, int y) {
-        SDL_Event m{};
-        m.type = SDL_MOUSEBUTTONDOWN;
-        m.button.button = SDL_BUTTON_LEFT;
-        m.button.x = x;
-        m.button.y = y;
-        session_->HandleEvent(m);
-        m.type = SDL_MOUSEBUTTONUP;
-        session_->HandleEvent(m);
+        test::ClickAt(*session_, x, y);
         Frames(3);
     }
     std::string Scene() { return engine_->ActiveScene().name(); }
@@ -96,9 +68,9 @@ protected:
     DesktopHost& Host() { return *dynamic_cast<DesktopHost*>(ActiveServices::Get().host.get()); }
     void Save(const std::string& name) { session_->Capture().SavePng(test::ScreenshotDir() + "/" + name); }
 
-    std::filesystem::path dir_;
     std::unique_ptr<GameWindow> window_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<test::GameHarness> game_;
+    Engine* engine_ = nullptr;
     std::unique_ptr<PlaySession> session_;
 };
 

@@ -33,17 +33,7 @@ protected:
         return c;
     }
     // Leaves the scene as the application would at its end: everything goes, the file stays.
-    void Restart() {
-        engine_.reset();
-        GameManager::ResetForNewRun();
-        SaveLoadManager::Reset();
-        engine_ = std::make_unique<Engine>();
-        Input::Attach(*engine_);
-        AudioSystem::Attach(*engine_);
-        engine_->SetSceneSource([](const std::string& name, int index, std::vector<std::string>&) {
-            return std::make_unique<Scene>(name, index);
-        });
-    }
+    void Restart() { game_.Restart(); }
     bool Shown(ConsentHandler* c) { return c->dilog && c->dilog->activeSelf(); }
     const std::vector<std::string>& Opened() { return services_.opener->Opened(); }
 };

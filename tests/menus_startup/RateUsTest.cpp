@@ -63,7 +63,7 @@ TEST_F(RateUs, OpensAtTheStartCountOfTheLastAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prefs().DeleteAll();
-        GameManager::ResetForNewRun();
+        game_.Restart();
         if (c.stored) prefs().SetInt("RATING_RESPONSE", c.stored);
         EXPECT_EQ(OpenedAt(21), c.opens);
     }
@@ -74,7 +74,7 @@ TEST_F(RateUs, TheCounterStartsAfreshInEveryRun) {
     EXPECT_EQ(prefs().GetInt("NO_OF_TIMES_PLAYED"), 2);
     EXPECT_TRUE(GameManager::Instance()->IsGameStart);
 
-    GameManager::ResetForNewRun();  // the application starts again
+    game_.Restart();  // the application starts again
     EXPECT_EQ(OpenedAt(2), std::vector<int>{});
     EXPECT_EQ(prefs().GetInt("NO_OF_TIMES_PLAYED"), 2);
     EXPECT_FALSE(prefs().HasKey("RATING_RESPONSE")) << "no answer is stored by merely counting";
@@ -102,7 +102,7 @@ TEST_F(RateUs, EachAnswerIsStoredAndClosesTheDialog) {
         SCOPED_TRACE(c.tag);
         prefs().DeleteAll();
         services_.opener->Clear();
-        GameManager::ResetForNewRun();
+        game_.Restart();
         OpenedAt(3);
         ASSERT_TRUE(Shown());
         handler->eventHandler(c.tag);

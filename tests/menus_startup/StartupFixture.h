@@ -32,18 +32,8 @@ inline GameData DefaultRecord() {
 class StartupFixture : public ServicesFixture {
 protected:
     void SetUp() override {
-        ServicesFixture::SetUp();
-        SaveLoadManager::Reset();
-        GameManager::ResetForNewRun();
-        engine_->SetBuildList({"Loading", "MainMenu"});
-        engine_->SetSceneSource([](const std::string& name, int index, std::vector<std::string>&) {
-            return std::make_unique<Scene>(name, index);
-        });
-    }
-    void TearDown() override {
-        ServicesFixture::TearDown();
-        GameManager::ResetForNewRun();
-        SaveLoadManager::Reset();
+        game_.BuildList({"Loading", "MainMenu"});
+        game_.StandIns({"Loading", "MainMenu"});
     }
 
     // The start-up holder, awake: it writes `record` when there is no save file yet.

@@ -39,7 +39,7 @@ TEST_F(LanguageTest, DeviceLanguageChoosesChineseOrEnglish) {
     };
     for (const auto& [device, expected] : cases) {
         SCOPED_TRACE(std::string(DeviceLanguageName(device)));
-        LanguageManager::ResetForNewRun();
+        game_.Restart();  // each run decides once
         services_.language->Set(device);
         LanguageManager* m = StartService();
         EXPECT_EQ(LanguageManager::mLanguage, expected);

@@ -1,15 +1,13 @@
 #pragma once
-// A running engine with test services (recording host, fixed language, prefs in a temp folder)
-// installed for game code, and every log line captured.
+// A run of the game (the shared harness: test services, every log line captured) for the service
+// components' tests, with the names those tests use.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,35 +15,12 @@
 #include "engine/platform/ActiveServices.h"
 #include "engine/platform/TestServices.h"
 #include "game/services/LanguageManager.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc::test {
 
 class ServicesFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::SetConsole(false);
-        root_ = std::filesystem::temp_directory_path() /
-                ("sc-services-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        services_ = TestServices::Create(root_);
-        ActiveServices::Install(services_.AsServices());
-        LanguageManager::ResetForNewRun();
-        engine_ = std::make_unique<Engine>();
-        Input::Attach(*engine_);
-        AudioSystem::Attach(*engine_);
-        log_ = std::make_unique<LogCapture>();
-    }
-    void TearDown() override {
-        Input::ReleaseAll();
-        log_.reset();
-        engine_.reset();
-        ActiveServices::Clear();
-        LanguageManager::ResetForNewRun();
-        std::filesystem::remove_all(root_);
-        Log::SetConsole(true);
-    }
-
     // An object whose components are added and filled before it wakes: call Wake() after.
     GameObject* Sleeping(const std::string& name) {
         GameObject* go = GameObject::Create(name);
@@ -53,14 +28,15 @@ protected:
         return go;
     }
 
-    RecordingHost& host() { return *services_.host; }
+    RecordingHost& host() { return game_.host(); }
     std::vector<HostNotice> Notices() const { return services_.host->Notices(); }
-    void Frame() { engine_->Frame(1.0f / 60.0f); }
+    void Frame() { game_.Frame(); }
 
-    std::filesystem::path root_;
-    TestServices services_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<LogCapture> log_;
+    GameHarness game_;
+    TestServices& services_ = game_.services();
+    const std::filesystem::path& root_ = game_.dataDir();
+    const std::unique_ptr<Engine>& engine_ = game_.enginePtr();
+    LogCapture* log_ = &game_.log();
 };
 
 }  // namespace sc::test

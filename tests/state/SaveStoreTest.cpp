@@ -23,6 +23,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
 #include "tests/nrbf/NrbfTestFiles.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -53,22 +54,6 @@ std::string Bytes(const GameData& d) {
 
 class SaveStore : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("sc-save-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        services_ = TestServices::Create(root_);
-        ActiveServices::Install(services_.AsServices());
-        SaveLoadManager::Reset();
-        GameManager::ResetForNewRun();
-        Log::SetConsole(false);
-    }
-    void TearDown() override {
-        ActiveServices::Clear();
-        SaveLoadManager::Reset();
-        Log::SetConsole(true);
-        fs::remove_all(root_);
-    }
     fs::path SaveFile() const { return root_ / "Data" / "GameData"; }
     std::vector<fs::path> FilesInSaveFolder() const {
         std::vector<fs::path> out;
@@ -87,13 +72,28 @@ protected:
         return h;
     }
 
-    fs::path root_;
-    TestServices services_;
+    // The error lines of a capture.
+    static std::vector<std::string> Errors(const LogCapture& log) {
+        std::vector<std::string> out;
+        for (const LogLine& l : log.Lines())
+            if (l.level == LogLevel::Error) out.push_back(l.text);
+        return out;
+    }
+    // Alerts the game showed the player through the host.
+    std::size_t Alerts() const {
+        std::size_t n = 0;
+        for (auto& notice : services_.host->Notices()) n += notice.name == "ADShowAlert";
+        return n;
+    }
+
+    test::GameHarness game_;
+    TestServices& services_ = game_.services();
+    const fs::path& root_ = game_.dataDir();
 };
 
 TEST_F(SaveStore, FirstStartWritesExactlyOneFileAndOneDataSaved) {
     LogCapture log;
-    Engine engine;
+    Engine& engine = game_.engine();
     ASSERT_FALSE(fs::exists(root_ / "Data"));
     DataHandler* holder = StartScene(engine, DefaultRecord());
     EXPECT_EQ(log.Count("Data Saved"), 1);
@@ -209,7 +209,8 @@ TEST_F(SaveStore, UnreadableFileIsKeptAsideAndTheGameStartsFromDefaults) {
         Put(SaveFile(), bad);
 
         LogCapture log;
-        Engine engine;
+        game_.Restart();  // a new start of the game over the damaged file
+        Engine& engine = game_.engine();
         DataHandler* holder = StartScene(engine, DefaultRecord());  // file exists: nothing written
         EXPECT_EQ(Slurp(SaveFile()), bad);
         holder->ReloadData();
@@ -265,9 +266,9 @@ TEST_F(SaveStore, AFailedSaveKeepsTheOldFileAndIsReported) {
     EXPECT_FALSE(SaveLoadManager::SaveDate(changed));
     EXPECT_TRUE(fs::is_directory(SaveFile() / "inside"));
     EXPECT_EQ(FilesInSaveFolder(), std::vector<fs::path>{"GameData"});
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
-    EXPECT_NE(log.Lines()[0].text.find("Could not save the game"), std::string::npos);
+    ASSERT_EQ(Errors(log).size(), 1u);
+    EXPECT_NE(Errors(log)[0].find("Could not save the game"), std::string::npos);
+    EXPECT_EQ(Alerts(), 1u) << "and the player is told";
     fs::remove_all(SaveFile());
     fs::rename(root_ / "kept", SaveFile());
     EXPECT_EQ(Slurp(SaveFile()), before);
@@ -292,7 +293,7 @@ TEST_F(SaveStore, AFullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         LogCapture log;
         const bool saved = SaveLoadManager::SaveDate(big);
-        const bool reported = log.Lines().size() == 1 && log.Lines()[0].level == LogLevel::Error;
+        const bool reported = Errors(log).size() == 1 && Alerts() == 1;
         ::_exit(!saved && reported ? 0 : 1);
     }
     int status = 0;
@@ -329,7 +330,7 @@ TEST_F(SaveStore, StaleTemporaryFilesAreRemovedAtStartButALiveWritersIsKept) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     // The next start (a lock on another open of the file holds against us as against a process).
-    SaveLoadManager::Reset();
+    game_.Restart();
     SaveLoadManager::SaveDefualtData(DefaultRecord());
     EXPECT_FALSE(fs::exists(legacy));
     EXPECT_FALSE(fs::exists(killed));

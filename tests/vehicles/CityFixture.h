@@ -1,6 +1,6 @@
 #pragma once
-// The test city (content/scenes/TestCity, written by tools/test_city.py) running in an engine of
-// its own, with helpers to put the kit's vehicles on its roads.
+// The test city (content/scenes/TestCity, written by tools/test_city.py) in a run of the game
+// (GameHarness: the game's hooks too, which find no officer here), with helpers to put the kit's vehicles on its roads.
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/nav/NavTypes.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/fx/FxTypes.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "kits/vehicles/AIDriver.h"
 #include "kits/vehicles/RoadGraph.h"
 #include "kits/vehicles/VehicleController.h"
-#include "kits/vehicles/VehicleHooks.h"
-#include "kits/vehicles/VehicleTypes.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc::test {
 
@@ -29,34 +23,11 @@ constexpr float kStep = 0.02f;
 class City : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetConsole(false);
-        static bool registered = [] {
-            RegisterCoreTypes();
-            RegisterFxTypes();
-            RegisterPhysicsTypes();
-            RegisterNavTypes();  // the city's navigation mesh
-            RegisterVehicleTypes();
-            return true;
-        }();
-        (void)registered;
-        std::vector<std::string> errors;
-        ASSERT_TRUE(ProjectSettings::Get().Load(errors)) << errors.front();
-        VehicleHooks::Clear();
-        engine_ = std::make_unique<Engine>();
-        engine_->SetBuildList({"TestCity"});
-        engine_->SetSceneSource(SceneLoader::FileSource());
-        log_ = std::make_unique<LogCapture>();
-        ASSERT_TRUE(engine_->LoadSceneNow("TestCity")) << Logged();
+        ASSERT_TRUE(game_.Load("TestCity"));
         RoadNetwork* net = RoadNetwork::Find();
         ASSERT_NE(net, nullptr);
         roads_ = net->graph();
         ASSERT_NE(roads_, nullptr) << Logged();
-    }
-    void TearDown() override {
-        log_.reset();
-        engine_.reset();
-        VehicleHooks::Clear();
-        Log::SetConsole(true);
     }
     std::string Logged() const {
         std::string s;
@@ -98,8 +69,9 @@ protected:
     }
     int Node(const std::string& id) const { return roads_->FindNode(id); }
 
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<LogCapture> log_;
+    GameHarness game_;
+    const std::unique_ptr<Engine>& engine_ = game_.enginePtr();
+    LogCapture* log_ = &game_.log();
     const RoadGraph* roads_ = nullptr;
 };
 
