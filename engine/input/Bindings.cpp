@@ -289,7 +289,10 @@ bool Bindings::LoadOverrides(const Json& doc, std::string& error) {
         return false;
     }
     std::vector<BindingAction> next = S().defaults;
-    for (auto& [id, j] : doc.items()) {
+    for (auto& item : doc.items()) {
+        // Named, not a structured binding: clang 14 cannot capture one in the lambda below.
+        const std::string& id = item.key();
+        const Json& j = item.value();
         auto it = std::find_if(next.begin(), next.end(), [&](const BindingAction& a) { return a.id == id; });
         const std::string at = "bindings." + id;
         if (it == next.end()) {

@@ -94,7 +94,6 @@ void RideAndShoot(bool firstChapter, int level, const char* vehicle, const char*
         session.HandleEvent(key);
         for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
-    GameManager::ResetForNewRun();
     ActiveServices::Clear();
     std::filesystem::remove_all(dir);
 }
