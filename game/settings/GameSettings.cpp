@@ -111,7 +111,10 @@ bool SettingsService::Parse(const std::string& text, GameSettings& out, Json& bi
     }
     GameSettings s;
     bindings = Json::object();
-    for (auto& [key, v] : doc.items()) {
+    for (auto& item : doc.items()) {
+        // Named, not a structured binding: clang 14 cannot capture one in a lambda.
+        const std::string& key = item.key();
+        const Json& v = item.value();
         auto number = [&, key = key](float& to, float lo, float hi) {
             if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < lo || v.get<double>() > hi) {
                 reason = "\"" + key + "\" is not a number from " + Json(lo).dump() + " to " + Json(hi).dump();
