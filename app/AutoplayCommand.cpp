@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -174,6 +175,12 @@ int PlayLevel(int chapter, int level, const AutoplayOptions& o) {
             if (o.verbose) {
                 const auto& lines = capture.Lines();
                 for (; shownLog < lines.size(); ++shownLog) std::cout << "  [" << tag << "] " << lines[shownLog].text << "\n";
+            }
+            // Where the officer is, now and then: a run that goes wrong shows where.
+            if (o.verbose && std::fmod(played + kFrame * 0.5f, 2.0f) < kFrame) {
+                const Vector3 at = pilot->OfficerPosition();
+                std::cout << "  [" << tag << "] " << Seconds(played) << " s: at (" << Seconds(at.x) << ", "
+                          << Seconds(at.y) << ", " << Seconds(at.z) << "), " << pilot->status << "\n";
             }
             lm = LevelManager::Instance();
             if (lm && lm->OutcomeStarted()) {

@@ -40,6 +40,9 @@ public:
         v.Field("status", status);
     }
 
+    // The officer's body in use: the bike while riding, else the one on foot.
+    Vector3 OfficerPosition() const;
+
     void Update() override;
     void OnDisable() override;
 
@@ -49,10 +52,12 @@ private:
     void Walk(const std::vector<Target>& targets);
     bool Tap(const char* path);  // a tap on a shown, usable button; false when there is none
     void Hold(const char* key, bool down);
+    void CallBike();
     void SetStatus(const std::string& s);
     void ReleaseAll();
 
     float panelTime_ = 0;
+    float tapWait_ = 0;  // a button tapped is given time to act before it is tapped again
     float stuckTime_ = 0, reverseTime_ = 0;
     float fireCooldown_ = 0;
     float onFootTime_ = 0, ridingTime_ = 0;
