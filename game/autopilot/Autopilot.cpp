@@ -290,9 +290,14 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     // Vehicles to catch first; then the nearest fighter, helicopter or getaway, to get off near it.
     const Target* best = nullptr;
     float bestDist = 1e9f;
+    // A crew just let out next to him comes before the next vehicle.
     bool vehicles = std::any_of(targets.begin(), targets.end(), [](const Target& t) { return t.kind == Kind::Vehicle; });
+    const bool crewClose = std::any_of(targets.begin(), targets.end(), [&](const Target& t) {
+        return t.kind == Kind::Fighter && (Flat(t.position) - Flat(pos)).magnitude() < crewRange;
+    });
     for (const auto& t : targets) {
-        if (vehicles && t.kind != Kind::Vehicle) continue;
+        if (vehicles && !crewClose && t.kind != Kind::Vehicle) continue;
+        if (crewClose && t.kind == Kind::Vehicle) continue;
         float d = (Flat(t.position) - Flat(pos)).magnitude();
         if (d < bestDist) bestDist = d, best = &t;
     }

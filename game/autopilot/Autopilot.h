@@ -23,6 +23,7 @@ public:
     float getOffRange = 18;        // from a fighter, metres; a helicopter twice that
     float fireCone = 2.5f;         // degrees of aim error within which it fires
     float closeInRange = 14;       // on foot, walk until this close to a fighter
+    float crewRange = 35;          // fighters this close are shot before the next vehicle is chased
     // After the outcome: 0 stops there (autoplay), 1 goes on to the next level and retries a
     // lost one (the demo), 2 plays the same level again (the benchmark's repeatable ride).
     std::int32_t afterOutcome = 0;
@@ -36,6 +37,7 @@ public:
         v.Field("getOffRange", getOffRange);
         v.Field("fireCone", fireCone);
         v.Field("closeInRange", closeInRange);
+        v.Field("crewRange", crewRange);
         v.Field("afterOutcome", afterOutcome);
         v.Field("status", status);
     }
