@@ -81,7 +81,11 @@ void BikeDrop::BikeExitbtn() {
     // Nobody on the bike (a second tap while getting off): a second dismount queued behind the
     // first would hide the bike under a mount pressed meanwhile and leave the officer nowhere.
     if (!opened) return;
-    if (LevelManager* lm = LevelManager::Instance()) lm->IsEqipedMode = true;
+    if (LevelManager* lm = LevelManager::Instance()) {
+        lm->IsEqipedMode = true;
+        // "Get off and fight" is done once he is off; it must not hang over the fight.
+        if (GameObject* hint = lm->playerInstruction.Get()) hint->SetActive(false);
+    }
     GetOut();
     temp = false;
     opened = false;
