@@ -26,13 +26,13 @@ BASE = 'police_bike.prefab.json'
 
 # Shared by all four unless a bike says otherwise.
 COMMON = {
-    'body': {'mass': 6600.0, 'drag': 0.01},
+    'body': {'mass': 6600.0, 'drag': 0.015},
     'wheel': {'Radius': 0.3, 'Weight': 400.0, 'Distance': 0.2},
     'setting': {
-        'springs': 700000, 'dampers': 45000, 'bikePower': 200, 'shiftPower': 270, 'brakePower': 17000,
-        'stiffness': 2.0, 'slipBrake': 3, 'maxSteerAngle': 30, 'maxTurn': 2.0,
-        'shiftUpRPM': 3300, 'shiftDownRPM': 1300, 'idleRPM': 700,
-        'gears': [-10, 8, 5.7, 4.1, 3.1, 2.5],
+        'springs': 700000, 'dampers': 45000, 'bikePower': 650, 'shiftPower': 850, 'brakePower': 20000,
+        'stiffness': 2.4, 'slipBrake': 3, 'maxSteerAngle': 30, 'maxTurn': 2.2,
+        'shiftUpRPM': 4700, 'shiftDownRPM': 1500, 'idleRPM': 700,
+        'gears': [-10, 7, 4.8, 3.6, 2.8, 2.4],
         'shiftCentre': [0, -0.6, 0],
     },
 }
@@ -46,21 +46,22 @@ BIKES = {
     'Interceptor': {
         'file': 'bike_interceptor.prefab.json',
         'sound': 'interceptor',
-        'setting': {'bikePower': 220, 'shiftPower': 420, 'gears': [-10, 6.0, 4.4, 3.3, 2.7, 2.4]},
+        'setting': {'bikePower': 720, 'shiftPower': 1250, 'stiffness': 2.6, 'brakePower': 20500, 'maxTurn': 2.1,
+                    'gears': [-10, 7, 4.5, 3.4, 2.7, 2.25]},
     },
     'Enduro': {
         'file': 'bike_enduro.prefab.json',
         'sound': 'enduro',
         'wheel': {'Radius': 0.34, 'Distance': 0.3},
-        'setting': {'springs': 450000, 'dampers': 32000, 'stiffness': 2.6, 'brakePower': 19500, 'maxTurn': 2.25,
+        'setting': {'springs': 450000, 'dampers': 32000, 'stiffness': 3.1, 'brakePower': 23500, 'maxTurn': 2.2,
                     'shiftCentre': [0, -0.6, -0.15],
-                    'gears': [-10, 8.0, 5.8, 4.3, 3.4, 2.8]},
+                    'gears': [-10, 7.4, 5.1, 3.9, 3.2, 2.85]},
     },
     'Superbike': {
         'file': 'bike_superbike.prefab.json',
         'sound': 'superbike',
-        'setting': {'bikePower': 210, 'brakePower': 20000, 'stiffness': 2.3, 'maxTurn': 2.1,
-                    'gears': [-10, 6.4, 4.6, 3.3, 2.4, 1.75]},
+        'setting': {'bikePower': 680, 'shiftPower': 900, 'brakePower': 22000, 'stiffness': 2.7, 'maxTurn': 2.05,
+                    'gears': [-10, 7, 4.7, 3.4, 2.6, 2.05]},
     },
 }
 
