@@ -18,7 +18,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # no cache beside the tools
-from loadout_scenes import CHARACTERS  # noqa: E402  the officers' colours
+from loadout_scenes import OFFICER_KIT, kit_mesh, officer_outfits  # noqa: E402  the officers' looks
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PREFABS = os.path.join(ROOT, 'content', 'prefabs')
@@ -196,25 +196,37 @@ RIDER_PARTS = [
     ('Pelvis/Hips', 'trousers'), ('UpperLegL/Trousers', 'trousers'), ('UpperLegR/Trousers', 'trousers'),
     ('LowerLegL/Boot', 'boots'), ('LowerLegR/Boot', 'boots'),
 ]
-BUILDS = [1.0, 0.94, 1.18]  # patrol, traffic, SWAT
-
-
-def outfits():
-    out = []
-    for c, build in zip(CHARACTERS, BUILDS):
-        look = c[7]
-        out.append({'jacket': look['jacket'], 'trousers': look['legs'], 'vest': look['vest'],
-                    'helmet': look['helmet'], 'stripe': look['stripe'], 'gloves': '#141414ff',
-                    'boots': look['boots'], 'build': build})
-    return out
 
 
 def dress(root):
+    """The rider wears the chosen officer's colours, build and kit: every officer's own pieces hang
+    on the rider's meshes, and his OfficerLook shows the chosen officer's alone."""
     rider = child(root, 'MainBody/Rider')
-    look = {'type': 'OfficerLook', 'fields': {
-        'parts': [{'renderer': {'ref': './MainBody/Rider/' + path, 'component': 'MeshRenderer'}, 'role': role}
-                  for path, role in RIDER_PARTS],
-        'outfits': outfits()}}
+    parts = [{'renderer': {'ref': './MainBody/Rider/' + path, 'component': 'MeshRenderer'}, 'role': role}
+             for path, role in RIDER_PARTS]
+    for number, kit in enumerate(OFFICER_KIT, start=1):
+        for path in kit.get('rider_own', []):
+            for p in parts:
+                if p['renderer']['ref'] == './MainBody/Rider/' + path:
+                    p['officer'] = number
+            if not any(p['renderer']['ref'] == './MainBody/Rider/' + path for p in parts):
+                parts.append({'renderer': {'ref': './MainBody/Rider/' + path, 'component': 'MeshRenderer'},
+                              'role': '', 'officer': number})
+    # the pieces of the last writing go first
+    def strip(node):
+        node['children'] = [c for c in node.get('children', []) if not c['name'].startswith('Kit')]
+        for c in node['children']:
+            strip(c)
+    strip(rider)
+    for number, kit in enumerate(OFFICER_KIT, start=1):
+        for path, pieces in kit['rider'].items():
+            node = child(rider, path)
+            for n, prim, color, pos, scale in pieces:
+                name = '%s%d' % (n, number)
+                node.setdefault('children', []).append(kit_mesh(name, prim, color, pos, scale))
+                parts.append({'renderer': {'ref': './MainBody/Rider/%s/%s' % (path, name), 'component': 'MeshRenderer'},
+                              'role': '', 'officer': number})
+    look = {'type': 'OfficerLook', 'fields': {'parts': parts, 'outfits': officer_outfits()}}
     rider['components'] = [c for c in rider['components'] if c['type'] != 'OfficerLook'] + [look]
 
 
