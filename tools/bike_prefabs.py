@@ -29,7 +29,7 @@ COMMON = {
     'body': {'mass': 6600.0, 'drag': 0.015},
     'wheel': {'Radius': 0.3, 'Weight': 400.0, 'Distance': 0.2},
     'setting': {
-        'springs': 700000, 'dampers': 45000, 'bikePower': 650, 'shiftPower': 850, 'brakePower': 20000,
+        'springs': 700000, 'dampers': 90000, 'bikePower': 650, 'shiftPower': 850, 'brakePower': 20000,
         'stiffness': 2.4, 'slipBrake': 3, 'maxSteerAngle': 30, 'maxTurn': 2.2,
         'shiftUpRPM': 4700, 'shiftDownRPM': 1500, 'idleRPM': 700,
         'gears': [-10, 7, 4.8, 3.6, 2.8, 2.4],
@@ -53,7 +53,7 @@ BIKES = {
         'file': 'bike_enduro.prefab.json',
         'sound': 'enduro',
         'wheel': {'Radius': 0.34, 'Distance': 0.3},
-        'setting': {'springs': 450000, 'dampers': 32000, 'stiffness': 3.1, 'brakePower': 23500, 'maxTurn': 2.2,
+        'setting': {'springs': 450000, 'dampers': 90000, 'stiffness': 3.1, 'brakePower': 23500, 'maxTurn': 2.35,
                     'shiftCentre': [0, -0.6, -0.15],
                     'gears': [-10, 7.4, 5.1, 3.9, 3.2, 2.85]},
     },

@@ -136,6 +136,10 @@ TEST_F(TestTrack, OffTheRampTheBikeFliesIsPulledDownAndLandsOnItsWheels) {
         const float vy = body->velocity().y;
         Frames(1);
         const bool air = !Front(bike)->isGrounded() && !Rear(bike)->isGrounded();
+        if (std::getenv("BIKE_TRACE") && i % 5 == 0)
+            printf("ramp t %.2f z %.1f y %.2f speed %.0f up %.2f fwd.y %.2f air %d\n", i * 0.02f,
+                   bikeObject->transform()->position().z, bikeObject->transform()->position().y, bike->speed,
+                   bikeObject->transform()->up().y, bikeObject->transform()->forward().y, air);
         if (air) {
             airTime += 0.02f;
             longest = std::max(longest, airTime);

@@ -39,6 +39,7 @@ struct Figures {
     float lateral = 0;      // g, cornering at full lock from speed 100
     float lean = 0;         // degrees of the visual lean in that corner
     float airTime = 0;      // s off the 12° ramp taken at speed 100
+    bool landedUpright = false;  // on both wheels, the right way up, a second after that jump
     float dirt0to60 = 0;    // s on the dirt track
     float dirtBrake60 = 0;  // m from speed 60 to a stop on the dirt track
     float boostGain = 0;    // speed gained in 3 s of boost from speed 80
@@ -217,6 +218,10 @@ private:
                 air = 0;
             }
         }
+        Throttle(0.3f);
+        Seconds(1.0f);
+        f.landedUpright = bikeObject->transform()->up().y > 0.95f && bike->wheels[0].collider->isGrounded() &&
+                          bike->wheels[1].collider->isGrounded();
     }
 
     std::string prefab_;
@@ -264,6 +269,7 @@ TEST(BikeFigures, EveryBikeMeetsTheRidingTargetsAndIsWhatItIsSoldAs) {
         const float leanG = std::tan(f.lean * Mathf::Deg2Rad);
         EXPECT_NEAR(f.lateral / leanG, 1.0f, 0.25f) << "the lean does not match the cornering";
         EXPECT_GE(f.airTime, 0.6f);
+        EXPECT_TRUE(f.landedUpright) << "the jump throws the bike over";
         EXPECT_LT(f.top, 220.0f);  // the drive model's speed limit is never what stops a bike
     }
     // what each bike is sold for
