@@ -33,6 +33,7 @@ COMMON = {
         'stiffness': 2.4, 'slipBrake': 3, 'maxSteerAngle': 30, 'maxTurn': 2.2,
         'shiftUpRPM': 4700, 'shiftDownRPM': 1500, 'idleRPM': 700,
         'gears': [-10, 7, 4.8, 3.6, 2.8, 2.4],
+        'LimitBackwardSpeed': 25,  # backing out of a corner, not racing backwards
         'shiftCentre': [0, -0.6, 0],
     },
 }

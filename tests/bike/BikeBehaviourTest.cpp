@@ -87,7 +87,7 @@ TEST_F(TestTrack, BrakingFromSpeed100StopsTheBike) {
     EXPECT_LT(distance, 200.0f);
 }
 
-TEST_F(TestTrack, ReverseDrivesBackwardsUpToSpeed60) {
+TEST_F(TestTrack, ReverseDrivesBackwardsUpToItsSpeedLimit) {
     Place({0, 0.9f, 1000});
     Seconds(0.5f);
     Throttle(-1);
@@ -99,8 +99,9 @@ TEST_F(TestTrack, ReverseDrivesBackwardsUpToSpeed60) {
     EXPECT_EQ(bike->currentGear, 0);
     EXPECT_TRUE(bike->Backward);
     EXPECT_LT(Forward(), -5.0f);
-    EXPECT_GT(top, 55.0f);
-    EXPECT_LT(top, 64.0f);
+    const float limit = bike->bikeSetting.LimitBackwardSpeed;
+    EXPECT_GT(top, limit - 5.0f);
+    EXPECT_LT(top, limit + 4.0f);
     // pushing forward now brakes it
     Throttle(1);
     Frames(20);
