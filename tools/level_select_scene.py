@@ -7,22 +7,16 @@ stay those of the gameplay scene's level lists (tests/menus_levels checks them).
 
     python3 tools/level_select_scene.py
 """
-import json
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+import scenegen
+from scenegen import (GOLD, GREEN, MUTED, NAVY, PANEL, POLICE_BLUE, POLICE_RED, ROOT, WHITE, call, fill, image,
+                      label, rect, write_json)
+
 OUT = os.path.join(ROOT, 'content', 'scenes', 'LevelSelect.scene.json')
 
 CHAPTER_LEVELS = [8, 4]
 
-NAVY = '#0b1326ff'
-PANEL = '#16213dff'
-WHITE = '#ffffffff'
-GOLD = '#f2c14eff'
-MUTED = '#9fb0d0ff'
-POLICE_BLUE = '#1f6febff'
-POLICE_RED = '#d62839ff'
-GREEN = '#2e9e44ff'
 # Closed levels: a dark slate button showing a padlock (LevelButtonLook swaps the faces).
 OPEN_TINT = [1, 1, 1, 1]
 PRESSED_TINT = [0.8, 0.8, 0.8, 1]
@@ -30,52 +24,9 @@ LOCKED_TINT = [0.3, 0.32, 0.38, 1]
 LOCKED_TEXT = '#9aa6bfff'
 
 
-def rect(amin, amax, size, pos=(0, 0), pivot=(0.5, 0.5)):
-    return {'type': 'RectTransform', 'fields': {'anchorMin': list(amin), 'anchorMax': list(amax),
-                                                 'sizeDelta': list(size), 'anchoredPosition': list(pos),
-                                                 'pivot': list(pivot)}}
-
-
-def fill():
-    return rect((0, 0), (1, 1), (0, 0))
-
-
-def image(color, raycast=True):
-    f = {'color': color}
-    if not raycast:
-        f['raycastTarget'] = False
-    return {'type': 'Image', 'fields': f}
-
-
-def text(en, zh, size, color=WHITE, bold=False, align='MiddleCenter'):
-    comps = [{'type': 'Text', 'fields': {'text': en, 'fontSize': size, 'color': color, 'bold': bold,
-                                         'alignment': align}}]
-    if zh is not None:
-        comps.append({'type': 'LanguageTextComponent', 'fields': {'EnglishText': en, 'ChineseText': zh}})
-    return comps
-
-
-def label(name, en, zh, size, r, color=WHITE, bold=False, align='MiddleCenter'):
-    return {'name': name, 'components': [r] + text(en, zh, size, color, bold, align)}
-
-
-def call(ref, operation, component=None, arg=None):
-    target = {'ref': ref}
-    if component:
-        target['component'] = component
-    c = {'target': target, 'operation': operation}
-    if arg is not None:
-        c['arg'] = arg
-    return c
-
-
 def button(name, r, color, calls, children, interactable=True, tints=False):
-    f = {'onClick': calls}
-    if not interactable:
-        f['interactable'] = False
-    if tints:
-        f.update({'normalColor': OPEN_TINT, 'pressedColor': PRESSED_TINT, 'disabledColor': LOCKED_TINT})
-    return {'name': name, 'components': [r, image(color), {'type': 'Button', 'fields': f}], 'children': children}
+    colors = {'normalColor': OPEN_TINT, 'pressedColor': PRESSED_TINT, 'disabledColor': LOCKED_TINT} if tints else None
+    return scenegen.button(name, r, color, calls, children, interactable=interactable, colors=colors)
 
 
 def back_button(calls):
@@ -251,10 +202,7 @@ def scene():
 
 
 def main():
-    with open(OUT, 'w', encoding='utf-8') as f:
-        json.dump(scene(), f, ensure_ascii=False, indent=1)
-        f.write('\n')
-    print('wrote', os.path.relpath(OUT, ROOT))
+    write_json(OUT, scene())
 
 
 if __name__ == '__main__':
