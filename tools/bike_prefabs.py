@@ -28,7 +28,7 @@ BASE = 'police_bike.prefab.json'
 # Shared by all four unless a bike says otherwise.
 COMMON = {
     'body': {'mass': 6600.0, 'drag': 0.015},
-    'wheel': {'Radius': 0.3, 'Weight': 400.0, 'Distance': 0.2},
+    'wheel': {'Radius': 0.3, 'Weight': 400.0, 'Distance': 0.25},
     'setting': {
         'springs': 700000, 'dampers': 90000, 'bikePower': 650, 'shiftPower': 850, 'brakePower': 20000,
         'stiffness': 2.4, 'slipBrake': 3, 'maxSteerAngle': 30, 'maxTurn': 2.2,
