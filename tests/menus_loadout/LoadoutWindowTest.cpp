@@ -224,12 +224,12 @@ TEST_F(LoadoutWindow, EveryItemStandsInItsShowroomWithItsOwnPanel) {
 
 // What was bought is what plays: the officer rides the bike chosen in his own outfit, and on foot
 // holds each gun of the gun screen in his own sleeves. One officer by default (a level in a
-// window is slow; every outfit is checked in tests/bike); with SC_SCREENSHOT_DIR set, all three,
-// for the pictures docs/screenshots/ride_officer*.png, hands_officer*.png and hands_gun*.png.
+// window is slow; every outfit is checked in tests/bike); with SC_EVERY_OFFICER=1, all three, for
+// the pictures docs/screenshots/ride_officer*.png and hands_officer*.png (with hands_gun*.png).
 TEST_F(LoadoutWindow, TheOfficerRidesInHisOutfitAndCarriesEveryGun) {
     Open();
-    const char* pictures = std::getenv("SC_SCREENSHOT_DIR");
-    for (int officer = pictures && *pictures ? 1 : 3; officer <= 3; ++officer) {
+    const char* every = std::getenv("SC_EVERY_OFFICER");
+    for (int officer = every && *every == '1' ? 1 : 3; officer <= 3; ++officer) {
         SCOPED_TRACE("officer " + std::to_string(officer));
         GameData& d = DataHandler::Instance()->Data;
         for (auto& g : d.Guns) g.isUnlock = true;
