@@ -43,11 +43,12 @@ def bike_stats(key):
 
     def bar(v, lo, hi):
         return round(min(1.0, max(0.05, (v - lo) / (hi - lo))), 3)
-    return [('TOP SPEED', '极速', bar(f['top'], 100, 210), '%d' % f['top']),
-            ('0-100', '加速', bar(20 - f['zeroTo100'], 0, 10), '%.1fs' % f['zeroTo100']),
-            ('BRAKES', '刹车', bar(60 - f['brake100'], 0, 30), '%dm' % f['brake100']),
-            ('DIRT STOP', '泥地刹车', bar(50 - f['dirtBrake60'], 0, 25), '%dm' % f['dirtBrake60']),
-            ('BOOST', '氮气', bar(f['boostGain'], 0, 30), '+%d' % f['boostGain'])]
+    # scales: an empty bar at the first figure, a full one at the second
+    return [('TOP SPEED', '极速', bar(f['top'], 120, 210), '%d' % f['top']),
+            ('0-100', '加速', bar(-f['zeroTo100'], -9, -5.5), '%.1fs' % f['zeroTo100']),
+            ('BRAKES', '刹车', bar(-f['brake100'], -50, -30), '%dm' % f['brake100']),
+            ('DIRT STOP', '泥地刹车', bar(-f['dirtBrake60'], -50, -25), '%dm' % f['dirtBrake60']),
+            ('BOOST', '氮气', bar(f['boostGain'], 15, 55), '+%d' % f['boostGain'])]
 
 CHARACTERS = [
     # name, Chinese, what his damage rule does (English, Chinese), price, armour bar, share of a
