@@ -69,6 +69,7 @@ PlaySession::PlaySession(GameWindow& window, Engine& engine, Hooks hooks, const 
     imgui_ = std::make_unique<ImGuiLayer>(window, extraGlyphs);
     textures_ = std::make_unique<TextureCache>("");
     gatherer_ = std::make_unique<SceneGatherer>(*renderer_);
+    gatherer_->SetTextures(textures_.get());
     ui_ = std::make_unique<UiRenderer>(*textures_);
     if (hooks_.desktopHost) hostPanel_ = std::make_unique<HostPanel>(*hooks_.desktopHost);
     pointers_ = std::make_unique<PointerTracker>(PointerTracker::Events{

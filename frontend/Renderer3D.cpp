@@ -15,17 +15,20 @@ const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uNormalMat;
 uniform mat4 uViewProj;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColour;
+out vec2 vUv;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorldPos = w.xyz;
     vNormal = (uNormalMat * vec4(aNormal, 0.0)).xyz;
     vColour = aColour;
+    vUv = aUv;
     gl_Position = uViewProj * w;
 }
 )";
@@ -34,7 +37,11 @@ const char* kMeshFs = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColour;
+in vec2 vUv;
 uniform vec4 uColour;
+uniform sampler2D uAlbedo;
+uniform int uTextured;
+uniform float uWindowGlow;
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
 uniform vec3 uAmbient;
@@ -69,6 +76,14 @@ float SunVisibility(vec3 n) {
 }
 void main() {
     vec4 base = uColour * vColour;
+    // A textured surface's alpha is not transparency but a glow mask: below 1 marks a window
+    // that is lit after dark.
+    float glow = 0.0;
+    if (uTextured != 0) {
+        vec4 t = texture(uAlbedo, vUv);
+        base.rgb *= t.rgb;
+        glow = (1.0 - t.a) * uWindowGlow;
+    }
     vec3 colour = base.rgb;
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
@@ -95,6 +110,7 @@ void main() {
             }
         }
         colour *= light;
+        colour += base.rgb * (glow * 1.6);
     }
     if (uFogOn != 0) {
         float dist = length(vWorldPos - uCameraPos);
@@ -282,7 +298,8 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
 
     // Sky first, at the far plane, so everything drawn later covers it.
     {
-        Float3 hz = HorizonColour(cam.background), zn = ZenithColour(cam.background);
+        Float3 hz = frame.customSky ? frame.skyHorizon : HorizonColour(cam.background),
+               zn = frame.customSky ? frame.skyZenith : ZenithColour(cam.background);
         Float3 r = cam.rotation.Rotate({1, 0, 0}), u = cam.rotation.Rotate({0, 1, 0}),
                f = cam.rotation.Rotate({0, 0, 1});
         float ty = std::tan(fov * 3.14159265f / 360.0f);
@@ -318,6 +335,8 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     glUniform3f(meshShader_.Uniform("uFogColour"), frame.fog.colour.x, frame.fog.colour.y, frame.fog.colour.z);
     glUniform2f(meshShader_.Uniform("uFogRange"), frame.fog.start, frame.fog.end);
     glUniform1i(meshShader_.Uniform("uFogOn"), frame.fog.enabled ? 1 : 0);
+    glUniform1i(meshShader_.Uniform("uAlbedo"), 0);
+    glUniform1f(meshShader_.Uniform("uWindowGlow"), frame.windowGlow);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -361,7 +380,10 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
                 1.0f / LightGrid::kCellSize);
 
     const int uModel = meshShader_.Uniform("uModel"), uNormal = meshShader_.Uniform("uNormalMat"),
-              uColour = meshShader_.Uniform("uColour"), uUnlit = meshShader_.Uniform("uUnlit");
+              uColour = meshShader_.Uniform("uColour"), uUnlit = meshShader_.Uniform("uUnlit"),
+              uTextured = meshShader_.Uniform("uTextured");
+    unsigned boundTexture = 0;
+    glUniform1i(uTextured, 0);
     auto drawOne = [&](const RenderFrame::Draw& d) {
         if (d.twoSided)
             glDisable(GL_CULL_FACE);
@@ -371,6 +393,14 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         glUniformMatrix4fv(uNormal, 1, GL_FALSE, d.model.NormalMatrix().m);
         glUniform4f(uColour, d.colour.x, d.colour.y, d.colour.z, d.colour.w);
         glUniform1i(uUnlit, d.unlit ? 1 : 0);
+        if (d.texture != boundTexture) {
+            if (d.texture) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, d.texture);
+            }
+            if ((d.texture != 0) != (boundTexture != 0)) glUniform1i(uTextured, d.texture ? 1 : 0);
+            boundTexture = d.texture;
+        }
         d.mesh->Draw();
         ++stats_.draws;
     };
