@@ -15,6 +15,7 @@
 #include "game/state/GameDataFormat.h"
 #include "game/state/SaveLoadManager.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TypicalSave.h"
 
 namespace {
 std::atomic<std::size_t> g_allocs{0};
@@ -33,20 +34,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace sc {
 namespace {
 
-// The shape of a real save: two chapters, the bike, character and gun lists of the screens.
-GameData Typical() {
-    GameData d;
-    d.isFirstTime = false;
-    d.isConsentAccept = true;
-    d.coins = 48250;
-    d.chapters = {{true, 12}, {true, 4}};
-    d.continuesDaysPlaying = 3;
-    for (int i = 0; i < 8; ++i) d.Bikes.push_back({i < 3});
-    for (int i = 0; i < 6; ++i) d.Guns.push_back({i < 2, 120 + 30 * i});
-    d.oldDate = {2026, 12, 22, 19, 41, 7};
-    for (int i = 0; i < 5; ++i) d.character.push_back({i == 0});
-    return d;
-}
+GameData Typical() { return test::TypicalSave(); }
 
 template <class F>
 void CountAllocations(benchmark::State& state, F&& roundTrip) {

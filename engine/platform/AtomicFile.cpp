@@ -91,6 +91,18 @@ int AtomicFile::RemoveStaleTemps(const std::filesystem::path& path) {
     return removed;
 }
 
+std::filesystem::path AtomicFile::SetAside(const std::filesystem::path& path) {
+    std::error_code ec;
+    for (int n = 1; n <= 1000; ++n) {
+        std::filesystem::path candidate = path;
+        candidate += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+        if (std::filesystem::exists(candidate, ec)) continue;
+        std::filesystem::rename(path, candidate, ec);
+        return ec ? std::filesystem::path{} : candidate;
+    }
+    return {};
+}
+
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view data, std::string* error) {
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";

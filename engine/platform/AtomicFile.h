@@ -37,6 +37,10 @@ public:
     // Removes temporary files of `path` that a killed writer left behind; a writer still at work
     // holds a lock on its own and keeps it. Returns how many were removed.
     static int RemoveStaleTemps(const std::filesystem::path& path);
+    // Moves a damaged file out of the way as "<file>.damaged" (or ".damaged-N" when that is
+    // taken) so that nothing the player had is lost. Returns the new name, or empty when the
+    // file could not be moved.
+    static std::filesystem::path SetAside(const std::filesystem::path& path);
 };
 
 }  // namespace sc

@@ -110,20 +110,12 @@ void FilePrefsStore::Load() {
 
 void FilePrefsStore::SetAsideDamaged(const std::string& reason) {
     values_.clear();
-    std::error_code ec;
-    for (int n = 1; n <= 1000; ++n) {
-        std::filesystem::path candidate = file_;
-        candidate += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
-        if (std::filesystem::exists(candidate, ec)) continue;
-        std::filesystem::rename(file_, candidate, ec);
-        if (!ec) {
-            damagedCopy_ = candidate;
-            lastError_ = "preferences file " + file_.string() + " is damaged (" + reason + "); kept it as " +
-                         candidate.string() + " and started with empty preferences";
-            PlatformLog::Error(lastError_);
-            return;
-        }
-        break;
+    if (std::filesystem::path kept = AtomicFile::SetAside(file_); !kept.empty()) {
+        damagedCopy_ = kept;
+        lastError_ = "preferences file " + file_.string() + " is damaged (" + reason + "); kept it as " +
+                     kept.string() + " and started with empty preferences";
+        PlatformLog::Error(lastError_);
+        return;
     }
     // It could not be moved: leave it alone and keep the new entries in memory only.
     writeThrough_ = false;

@@ -195,135 +195,168 @@ void BikeControl::FixedUpdate() {
     Rigidbody* body = myBody.Get();
     if (!body) return;
     const float dt = Time::fixedDeltaTime();
-    const BikeSetting& bs = bikeSetting;
-
-    // 1. speed
-    speed = body->velocity().magnitude() * 2.7f;
-    // 2. constraints and centre of mass
-    if (crash) {
-        body->SetConstraints(RigidbodyConstraints::None);
-        body->SetCenterOfMass({0, 0, 0});
-    } else {
-        body->SetConstraints(RigidbodyConstraints::FreezeRotationZ);
-        body->SetCenterOfMass(bs.shiftCentre);
-    }
-    // 3. inputs, 4. brake lights, 5. automatic gears
+    MeasureSpeedAndHoldBody(*body);
     ReadInputs();
     BrakeLights(dt);
     AutomaticGears();
-    // 6. reverse
+    HandleReverse();
+    FollowWantedRPM();
+    StepSums sums;
+    for (size_t i = 0; i < wheels.size(); ++i) WheelPass(i, *body, dt, sums);
+    const float ratio = EngineSpeed(sums);
+    DrivePass(curTorque * ratio * Efficiency());
+    EngineSound();
+}
+
+void BikeControl::MeasureSpeedAndHoldBody(Rigidbody& body) {
+    speed = body.velocity().magnitude() * kSpeedPerMetrePerSecond;
+    if (crash) {
+        body.SetConstraints(RigidbodyConstraints::None);
+        body.SetCenterOfMass({0, 0, 0});
+    } else {
+        body.SetConstraints(RigidbodyConstraints::FreezeRotationZ);
+        body.SetCenterOfMass(bikeSetting.shiftCentre);
+    }
+}
+
+void BikeControl::HandleReverse() {
     if (speed < 1) Backward = true;
     if (currentGear == 0 && Backward) {
-        if (speed < bs.gears[0] * -10.0f) accel = -accel;
+        // in reverse, pulling back drives backwards and pushing forward brakes
+        if (speed < bikeSetting.gears[0] * -10.0f) accel = -accel;
     } else {
         Backward = false;
     }
-    // 7. wanted engine speed
-    wantedRPM = accel * 5500.0f * 0.1f + wantedRPM * 0.9f;
+}
 
-    // 8. wheel pass
-    float rpmSum = 0.0f;
-    int counted = 0;
-    for (size_t i = 0; i < wheels.size(); ++i) {
-        WheelComponent& w = wheels[i];
-        WheelCollider* c = w.collider.Get();
-        if (!c) continue;
-        const bool rear = i == 1;
-        // a. engine-speed sample
-        if (w.drive) {
-            if (NeutralGear)
-                rpmSum += 2.0f * bs.idleRPM * accel;
-            else if (brake && currentGear <= 1)
-                rpmSum += accel * bs.idleRPM;
-            else
-                rpmSum += c->rpm();
-            ++counted;
-        }
-        // b. crash colliders
-        Collider* visual = w.wheel ? w.wheel->gameObject()->GetComponent<Collider>() : nullptr;
-        if (crash) {
-            c->SetEnabled(false);
-            if (visual) visual->SetEnabled(true);
-        } else {
-            c->SetEnabled(true);
-            if (visual) visual->SetEnabled(false);
-        }
-        // c. brakes and rear slip
-        if (!brake && accel >= 0) {
-            c->brakeTorque = accel == 0 ? 3000.0f : 0.0f;
+void BikeControl::FollowWantedRPM() { wantedRPM = accel * kWantedRPMAtFullThrottle * 0.1f + wantedRPM * 0.9f; }
+
+void BikeControl::WheelPass(size_t i, Rigidbody& body, float dt, StepSums& sums) {
+    WheelComponent& w = wheels[i];
+    WheelCollider* c = w.collider.Get();
+    if (!c) return;
+    const bool rear = i == 1;
+    SampleEngineSpeed(w, *c, sums);
+    SwapCrashColliders(w, *c);
+    BrakesAndSlip(w, *c, rear);
+    if (rear) RearGrip(*c);
+    Boost(dt);
+    SpinVisualWheel(w, *c, dt);
+    GroundContact(i, body, dt);
+}
+
+void BikeControl::SampleEngineSpeed(const WheelComponent& w, const WheelCollider& c, StepSums& sums) const {
+    if (!w.drive) return;
+    if (NeutralGear)
+        sums.rpmSum += 2.0f * bikeSetting.idleRPM * accel;
+    else if (brake && currentGear <= 1)
+        sums.rpmSum += accel * bikeSetting.idleRPM;
+    else
+        sums.rpmSum += c.rpm();
+    ++sums.counted;
+}
+
+void BikeControl::SwapCrashColliders(const WheelComponent& w, WheelCollider& c) const {
+    // a crashed bike tumbles on its visual wheels' shapes
+    Collider* visual = w.wheel ? w.wheel->gameObject()->GetComponent<Collider>() : nullptr;
+    c.SetEnabled(!crash);
+    if (visual) visual->SetEnabled(crash);
+}
+
+void BikeControl::BrakesAndSlip(WheelComponent& w, WheelCollider& c, bool rear) {
+    if (!brake && accel >= 0) {
+        c.brakeTorque = accel == 0 ? kCoastBrakeTorque : 0.0f;
+        slip = Lerp(slip, 1.0f, 0.02f);
+        w_rotate = w.rotation;
+    } else if (accel < 0 || (brake && rear)) {
+        if (brake && accel > 0)
+            slip = Lerp(slip, bikeSetting.slipBrake, accel * 0.01f);
+        else if (speed > 1)
+            slip = Lerp(slip, 1.0f, 0.002f);
+        else
             slip = Lerp(slip, 1.0f, 0.02f);
-            w_rotate = w.rotation;
-        } else if (accel < 0 || (brake && rear)) {
-            if (brake && accel > 0)
-                slip = Lerp(slip, bs.slipBrake, accel * 0.01f);
-            else if (speed > 1)
-                slip = Lerp(slip, 1.0f, 0.002f);
-            else
-                slip = Lerp(slip, 1.0f, 0.02f);
-            wantedRPM = 0;
-            c->brakeTorque = bs.brakePower;
-            w.rotation = w_rotate;
-        }
-        // d. rear grip (slip never reaches 0 here, but a scene could store it)
-        if (rear) {
-            const float grip = bs.stiffness / std::max(slip, 1e-3f);
-            c->forwardFriction.stiffness = grip;
-            c->sidewaysFriction.stiffness = grip;
-        }
-        // e. boost
-        if (shift && currentGear >= 2 && speed > 50 && shifmotor) {
-            shifting = true;
-            if (powerShift == 0) shifmotor = false;
-            powerShift = Towards(powerShift, 0.0f, 10.0f * dt);
-            curTorque = powerShift > 0 ? bs.shiftPower : bs.bikePower;
-            BoostEffects(true, dt);
-        } else {
-            shifting = false;
-            if (powerShift > 20) shifmotor = true;
-            powerShift = Towards(powerShift, 100.0f, 5.0f * dt);
-            curTorque = bs.bikePower;
-            BoostEffects(false, dt);
-        }
-        // f. visual wheel spin
-        w.rotation = Mathf::Repeat(w.rotation + dt * c->rpm() * 360.0f / 60.0f, 360.0f);
-        if (w.wheel) w.wheel->SetLocalRotation(Quaternion::Euler(w.rotation, 0, 0));
-        // g, h, i. contact, axle
-        if (!w.axle) continue;
-        Vector3 lp = w.axle->localPosition();
-        WheelHit hit;
-        const bool touching = c->GetGroundHit(hit) && (rear || Wheelie == 0);
-        if (touching) {
-            SurfaceEffect(i, hit, dt);
-            const float d = Vector3::Dot(w.wheel->position() - hit.point, transform()->up());
-            lp.y = std::clamp(lp.y - (d - c->radius), w.startPos.y - bikeWheels.setting.Distance,
-                              w.startPos.y + bikeWheels.setting.Distance);
-            body->SetAngularDrag(crash ? 0.0f : 10.0f);
-            grounded = true;
-            SkidEmitter(i, true);
-        } else {
-            grounded = false;
-            SkidEmitter(i, false);
-            SurfaceEffectOff(i);
-            lp.y = w.startPos.y - bikeWheels.setting.Distance;
-            if (!wheels[0].collider->isGrounded() && !wheels[1].collider->isGrounded()) {
-                body->SetCenterOfMass({0, 0.2f, 0});
-                body->SetAngularDrag(1.0f);
-                body->AddForce({0, -10000, 0});
-            }
-        }
-        w.axle->SetLocalPosition(lp);
+        wantedRPM = 0;
+        c.brakeTorque = bikeSetting.brakePower;
+        w.rotation = w_rotate;
     }
+    // otherwise the front wheel on the hand brake keeps its brake torque
+}
 
-    // 9. engine speed
-    if (counted >= 2) rpmSum /= static_cast<float>(counted);
+void BikeControl::RearGrip(WheelCollider& c) const {
+    // slip never reaches 0 here, but a scene could store it
+    const float grip = bikeSetting.stiffness / std::max(slip, 1e-3f);
+    c.forwardFriction.stiffness = grip;
+    c.sidewaysFriction.stiffness = grip;
+}
+
+void BikeControl::Boost(float dt) {
+    // runs in both wheel passes: the reserve drains and refills twice per step
+    if (shift && currentGear >= 2 && speed > 50 && shifmotor) {
+        shifting = true;
+        if (powerShift == 0) shifmotor = false;
+        powerShift = Towards(powerShift, 0.0f, 10.0f * dt);
+        curTorque = powerShift > 0 ? bikeSetting.shiftPower : bikeSetting.bikePower;
+        BoostEffects(true, dt);
+    } else {
+        shifting = false;
+        if (powerShift > 20) shifmotor = true;
+        powerShift = Towards(powerShift, 100.0f, 5.0f * dt);
+        curTorque = bikeSetting.bikePower;
+        BoostEffects(false, dt);
+    }
+}
+
+void BikeControl::SpinVisualWheel(WheelComponent& w, const WheelCollider& c, float dt) const {
+    w.rotation = Mathf::Repeat(w.rotation + dt * c.rpm() * 360.0f / 60.0f, 360.0f);
+    if (w.wheel) w.wheel->SetLocalRotation(Quaternion::Euler(w.rotation, 0, 0));
+}
+
+void BikeControl::GroundContact(size_t i, Rigidbody& body, float dt) {
+    WheelComponent& w = wheels[i];
+    WheelCollider* c = w.collider.Get();
+    if (!w.axle) return;
+    const bool rear = i == 1;
+    const float travel = bikeWheels.setting.Distance;
+    Vector3 lp = w.axle->localPosition();
+    WheelHit hit;
+    // a front wheel in a wheelie counts as in the air
+    const bool touching = c->GetGroundHit(hit) && (rear || Wheelie == 0);
+    if (touching) {
+        SurfaceEffect(i, hit, dt);
+        // the drawn wheel rests on the contact point, within the suspension travel
+        const float d = Vector3::Dot(w.wheel->position() - hit.point, transform()->up());
+        lp.y = std::clamp(lp.y - (d - c->radius), w.startPos.y - travel, w.startPos.y + travel);
+        body.SetAngularDrag(crash ? 0.0f : 10.0f);
+        grounded = true;
+        SkidEmitter(i, true);
+    } else {
+        grounded = false;
+        SkidEmitter(i, false);
+        SurfaceEffectOff(i);
+        lp.y = w.startPos.y - travel;
+        if (!wheels[0].collider->isGrounded() && !wheels[1].collider->isGrounded()) {
+            body.SetCenterOfMass({0, 0.2f, 0});
+            body.SetAngularDrag(1.0f);
+            body.AddForce({0, -kAirPullForce, 0});
+        }
+    }
+    w.axle->SetLocalPosition(lp);
+}
+
+float BikeControl::EngineSpeed(const StepSums& sums) {
+    const BikeSetting& bs = bikeSetting;
+    float rpmSum = sums.rpmSum;
+    if (sums.counted >= 2) rpmSum /= static_cast<float>(sums.counted);
     currentGear = std::clamp(currentGear, 0, static_cast<int>(bs.gears.size()) - 1);
     const float ratio = bs.gears[static_cast<size_t>(currentGear)];
     motorRPM = motorRPM * 0.95f + std::fabs(rpmSum * ratio) * 0.05f;
-    if (motorRPM > 5500.0f) motorRPM = 5200.0f;
+    if (motorRPM > kLimiterRPM) motorRPM = kLimiterDropRPM;
     if (!std::isfinite(motorRPM)) motorRPM = bs.idleRPM;
-    // 10. torque of this step
-    const float torque = curTorque * ratio * Efficiency();
-    // 11. second wheel pass
+    return ratio;
+}
+
+void BikeControl::DrivePass(float torque) {
+    const BikeSetting& bs = bikeSetting;
     for (WheelComponent& w : wheels) {
         WheelCollider* c = w.collider.Get();
         if (!c) continue;
@@ -334,17 +367,16 @@ void BikeControl::FixedUpdate() {
                 c->motorTorque = 0;
             } else if ((speed < bs.LimitForwardSpeed && currentGear > 0) ||
                        (speed < bs.LimitBackwardSpeed && currentGear == 0)) {
-                c->motorTorque = torque + 0.9f * c->motorTorque;
+                c->motorTorque = torque + 0.9f * c->motorTorque;  // an increment, not a target
             } else {
                 c->motorTorque = 0;
-                c->brakeTorque = 2000;
+                c->brakeTorque = kOverLimitBrakeTorque;
             }
         }
+        // the steering lock shrinks with speed
         const float lock = std::clamp(speed / bs.maxSteerAngle, 1.0f, std::max(bs.maxSteerAngle, 1.0f));
         c->steerAngle = steer * (w.maxSteer / lock);
     }
-    // 12. engine sound
-    EngineSound();
 }
 
 // ---- frame update -----------------------------------------------------------------------------
@@ -352,30 +384,37 @@ void BikeControl::FixedUpdate() {
 void BikeControl::Update() {
     if (!ready_) return;
     const float t = Time::deltaTime();
-    const BikeSetting& bs = bikeSetting;
-    // 1. manual gear keys
-    if (activeControl && !bs.automaticGear) {
-        if (Input::GetKeyDown("page up")) ShiftUp();
-        if (Input::GetKeyDown("page down")) ShiftDown();
-    }
-    // 2, 3. handlebar angle and lean
-    steer2 = Mathf::LerpAngle(steer2, -steer * bs.maxSteerAngle, t * 10.0f);
-    MotorRotation = Mathf::LerpAngle(MotorRotation, steer2 * bs.maxTurn * std::clamp(speed / 100.0f, 0.0f, 1.0f), t * 5.0f);
-    // 4. handlebar
-    if (Transform* bar = bs.bikeSteer.Get())
-        if (!wheels.empty() && wheels[0].collider)
-            bar->SetLocalRotation(SteerRotation * Quaternion::Euler(0, wheels[0].collider->steerAngle, 0));
-    Transform* mainBody = bs.MainBody.Get();
-    // 5. crashed: straight body, no wheelie
+    ManualGearKeys();
+    LeanAndHandlebar(t);
     if (crash) {
-        if (mainBody) mainBody->SetLocalRotation(Quaternion::identity());
+        // crashed: straight body, no wheelie, no uprighting
+        if (Transform* mainBody = bikeSetting.MainBody.Get()) mainBody->SetLocalRotation(Quaternion::identity());
         Wheelie = 0;
         return;
     }
-    // 6. upside down?
     const float roll = transform()->eulerAngles().z;
-    flipRotate = (roll > 90 && roll < 270) ? 180.0f : 0.0f;
-    // 7. wheelie
+    flipRotate = (roll > 90 && roll < 270) ? 180.0f : 0.0f;  // upside down stays upside down
+    RaiseOrLowerWheelie(t);
+    Upright();
+}
+
+void BikeControl::ManualGearKeys() {
+    if (!activeControl || bikeSetting.automaticGear) return;
+    if (Input::GetKeyDown("page up")) ShiftUp();
+    if (Input::GetKeyDown("page down")) ShiftDown();
+}
+
+void BikeControl::LeanAndHandlebar(float t) {
+    const BikeSetting& bs = bikeSetting;
+    steer2 = Mathf::LerpAngle(steer2, -steer * bs.maxSteerAngle, t * 10.0f);
+    MotorRotation = Mathf::LerpAngle(MotorRotation, steer2 * bs.maxTurn * std::clamp(speed / 100.0f, 0.0f, 1.0f), t * 5.0f);
+    if (Transform* bar = bs.bikeSteer.Get())
+        if (!wheels.empty() && wheels[0].collider)
+            bar->SetLocalRotation(SteerRotation * Quaternion::Euler(0, wheels[0].collider->steerAngle, 0));
+}
+
+void BikeControl::RaiseOrLowerWheelie(float t) {
+    const BikeSetting& bs = bikeSetting;
     Wheelie = std::clamp(Wheelie, 0.0f, bs.maxWheelie);
     if (shifting) {
         // boost only starts above speed 50; a bike stopped dead mid-boost must not divide by zero
@@ -383,12 +422,15 @@ void BikeControl::Update() {
     } else {
         Wheelie = Towards(Wheelie, 0.0f, 2.0f * bs.speedWheelie * t * 1.3f);
     }
-    // 8, 9, 10. roll removed from the body, lean and wheelie on the visual body
+}
+
+void BikeControl::Upright() {
+    // the body's remaining roll is removed; lean and wheelie are drawn on the visual body only
     const float z = transform()->localEulerAngles().z;
     deltaRotation1 = Quaternion::Euler(-Wheelie, 0, MotorRotation + flipRotate - z);
     deltaRotation2 = Quaternion::Euler(0, 0, flipRotate - z);
     if (Rigidbody* body = myBody.Get()) body->MoveRotation(body->rotation() * deltaRotation2);
-    if (mainBody) mainBody->SetLocalRotation(deltaRotation1);
+    if (Transform* mainBody = bikeSetting.MainBody.Get()) mainBody->SetLocalRotation(deltaRotation1);
 }
 
 void BikeControl::OnCollisionEnter(const Collision&) {

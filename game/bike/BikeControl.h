@@ -128,11 +128,46 @@ public:
     // Suffix of the physics wheel objects made at set-up ("wheelFront_PhysicsWheel").
     static constexpr const char* kPhysicsWheelSuffix = "_PhysicsWheel";
 
+    // The drive model's fixed figures (docs/bike-drive.md). Bike content tunes power, brakes and
+    // gears around them; changing one changes how every bike rides.
+    static constexpr float kSpeedPerMetrePerSecond = 2.7f;  // dashboard speed = body speed (m/s) × this
+    static constexpr float kWantedRPMAtFullThrottle = 5500.0f;
+    static constexpr float kLimiterRPM = 5500.0f;         // above this the engine speed is thrown back...
+    static constexpr float kLimiterDropRPM = 5200.0f;     // ...to this
+    static constexpr float kCoastBrakeTorque = 3000.0f;   // each wheel, throttle closed
+    static constexpr float kOverLimitBrakeTorque = 2000.0f;  // driven wheel, at the speed limit
+    static constexpr float kAirPullForce = 10000.0f;      // newtons down while both wheels are off the road
+
 private:
+    // Values of one physics step shared by its stages.
+    struct StepSums {
+        float rpmSum = 0.0f;  // rotation speeds of the driven wheels counted
+        int counted = 0;
+    };
+
     void SetUp();
+    // physics step, in order
+    void MeasureSpeedAndHoldBody(Rigidbody& body);
     void ReadInputs();
     void BrakeLights(float dt);
     void AutomaticGears();
+    void HandleReverse();
+    void FollowWantedRPM();
+    void WheelPass(size_t i, Rigidbody& body, float dt, StepSums& sums);
+    void SampleEngineSpeed(const WheelComponent& w, const WheelCollider& c, StepSums& sums) const;
+    void SwapCrashColliders(const WheelComponent& w, WheelCollider& c) const;
+    void BrakesAndSlip(WheelComponent& w, WheelCollider& c, bool rear);
+    void RearGrip(WheelCollider& c) const;
+    void Boost(float dt);
+    void SpinVisualWheel(WheelComponent& w, const WheelCollider& c, float dt) const;
+    void GroundContact(size_t i, Rigidbody& body, float dt);
+    float EngineSpeed(const StepSums& sums);  // returns the gear ratio used
+    void DrivePass(float torque);
+    // frame update, in order
+    void ManualGearKeys();
+    void LeanAndHandlebar(float t);
+    void RaiseOrLowerWheelie(float t);
+    void Upright();
     void BoostEffects(bool active, float dt);
     void SurfaceEffect(size_t i, const WheelHit& hit, float dt);
     void SurfaceEffectOff(size_t i);

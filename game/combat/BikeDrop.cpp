@@ -78,7 +78,11 @@ Sequence BikeDrop::In() {
 // ---- getting off
 
 void BikeDrop::BikeExitbtn() {
-    if (LevelManager* lm = LevelManager::Instance()) lm->IsEqipedMode = true;
+    if (LevelManager* lm = LevelManager::Instance()) {
+        lm->IsEqipedMode = true;
+        // "Get off and fight" is done once he is off; it must not hang over the fight.
+        if (GameObject* hint = lm->playerInstruction.Get()) hint->SetActive(false);
+    }
     GetOut();
     temp = false;
     opened = false;

@@ -202,8 +202,7 @@ SettingsService::LoadOutcome SettingsService::Load() {
     Bindings::ResetToDefaults();
 
     const std::filesystem::path file = FilePath();
-    std::error_code ec;
-    std::filesystem::remove(AtomicFile::TempPathFor(file), ec);  // left by a crash mid-write
+    AtomicFile::RemoveStaleTemps(file);  // left by a crash mid-write
     AtomicFile::ReadResult read = AtomicFile::Read(file);
     LoadOutcome outcome = LoadOutcome::Loaded;
     GameSettings s;
@@ -220,14 +219,7 @@ SettingsService::LoadOutcome SettingsService::Load() {
             outcome = LoadOutcome::Damaged;
             s = GameSettings{};
             Bindings::ResetToDefaults();
-            for (int n = 1; n <= 1000; ++n) {
-                std::filesystem::path candidate = file;
-                candidate += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
-                if (std::filesystem::exists(candidate, ec)) continue;
-                std::filesystem::rename(file, candidate, ec);
-                if (!ec) st.damaged = candidate;
-                break;
-            }
+            st.damaged = AtomicFile::SetAside(file);
             if (!st.damaged.empty())
                 Log::Error("settings file " + file.string() + " is damaged (" + reason + "); kept it as " +
                            st.damaged.string() + " and started with the default settings");

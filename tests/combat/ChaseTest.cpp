@@ -82,6 +82,10 @@ TEST_F(Chase, TheCarDrivesItsRouteUntilCaughtThenStopsAndLetsItsGangstersOut) {
     EXPECT_EQ(GangstersShown(), 3);
     Seconds(3.0f);
     EXPECT_FLOAT_EQ(fade().alpha, 0) << "one fade, over";
+    // The hint has done its work once he gets off.
+    Click("/HUD/Controls/Riding/BikeExit");
+    Frame();
+    EXPECT_FALSE(Shown("/HUD/Display/PlayerInstruction"));
 }
 
 TEST_F(Chase, TheCatchDistanceIsStrict) {

@@ -3,7 +3,6 @@
 // flying in to hover ahead of the rider. Both end in a screenshot with the vehicle in view.
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -13,10 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/fx/Camera.h"
-#include "engine/platform/ActiveServices.h"
 #include "frontend/PlaySession.h"
 #include "frontend/audio/GameAudio.h"
-#include "game/GameBoot.h"
 #include "game/bike/BikeControl.h"
 #include "game/combat/CheckDistance.h"
 #include "game/level/LevelManager.h"
@@ -26,6 +23,7 @@
 #include "kits/vehicles/PathMover.h"
 #include "kits/vehicles/VehicleController.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -47,18 +45,11 @@ bool InView(Vector3 p, GameObject* camObj, float aspect) {
 // Plays a level in the window at full throttle until `ready` says so, then saves a screenshot.
 void RideAndShoot(bool firstChapter, int level, const char* vehicle, const char* file,
                   const std::function<void()>& prepare, const std::function<bool(GameObject*)>& ready) {
-    auto dir = std::filesystem::temp_directory_path() / ("sc-frontend-chase-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    DesktopServiceOptions so;
-    so.dataDir = dir.string();
-    ActiveServices::Install(Services::Desktop(so));
     {
-        LogCapture log;
         auto window = test::OpenTestWindow();
-        Engine engine;
-        std::vector<std::string> errors;
-        ASSERT_TRUE(GameBoot::PrepareEngine(engine, errors));
-        GameBoot::AttachSubsystems(engine);
+        test::GameHarness game(test::GameHarness::Desktop());
+        Engine& engine = game.engine();
+        LogCapture& log = game.log();
         GameAudio audio(engine);
         PlaySession session(*window, engine, {});
         GameManager* gm = GameManager::Instance();
@@ -94,8 +85,6 @@ void RideAndShoot(bool firstChapter, int level, const char* vehicle, const char*
         session.HandleEvent(key);
         for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
-    ActiveServices::Clear();
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ChaseInWindow, TheRedCarFleesAheadOfTheBikeAtSpeed) {

@@ -4,7 +4,6 @@
 // beside it, with a remapped key in place of its default. Unplugged, nothing it held stays held.
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -14,31 +13,23 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
-#include "engine/platform/ActiveServices.h"
 #include "frontend/PlaySession.h"
-#include "game/GameBoot.h"
 #include "game/bike/BikeCamera.h"
 #include "game/level/LevelManager.h"
 #include "game/settings/DeviceWatch.h"
 #include "game/state/GameManager.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
 
 TEST(GamepadInWindow, AVirtualPadRidesGetsOffAndWalksBesideTheKeyboard) {
-    auto dir = std::filesystem::temp_directory_path() / ("sc-frontend-pad-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    DesktopServiceOptions so;
-    so.dataDir = dir.string();
-    ActiveServices::Install(Services::Desktop(so));
     {
-        LogCapture log;
         auto window = test::OpenTestWindow();
-        Engine engine;
-        std::vector<std::string> errors;
-        ASSERT_TRUE(GameBoot::PrepareEngine(engine, errors));
-        GameBoot::AttachSubsystems(engine);
+        test::GameHarness game(test::GameHarness::Desktop());
+        Engine& engine = game.engine();
+        LogCapture& log = game.log();
         PlaySession session(*window, engine, {});
         session.SetShadows(false);  // the software renderer's dearest part; this test is about input
         session.SessionHooks().menuMode = [] { return DeviceWatch::MenuHasPad(); };
@@ -159,8 +150,6 @@ TEST(GamepadInWindow, AVirtualPadRidesGetsOffAndWalksBesideTheKeyboard) {
         for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
     Bindings::ResetToDefaults();
-    ActiveServices::Clear();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

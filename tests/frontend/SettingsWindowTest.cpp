@@ -4,7 +4,6 @@
 // are the documentation's.
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,13 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/input/Bindings.h"
-#include "engine/platform/ActiveServices.h"
 #include "frontend/PlaySession.h"
-#include "game/GameBoot.h"
 #include "game/settings/DeviceWatch.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/SettingsScreen.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace sc {
 namespace {
@@ -33,18 +31,11 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 TEST(SettingsInWindow, ThePanelChangesAndSavesSettingsRebindsKeysAndAnswersThePad) {
-    auto dir = std::filesystem::temp_directory_path() / ("sc-frontend-settings-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    DesktopServiceOptions so;
-    so.dataDir = dir.string();
-    ActiveServices::Install(Services::Desktop(so));
     {
-        LogCapture log;
         auto window = test::OpenTestWindow();
-        Engine engine;
-        std::vector<std::string> errors;
-        ASSERT_TRUE(GameBoot::PrepareEngine(engine, errors));
-        GameBoot::AttachSubsystems(engine);
+        test::GameHarness game(test::GameHarness::Desktop());
+        Engine& engine = game.engine();
+        LogCapture& log = game.log();
         SettingsService::Load();
         PlaySession session(*window, engine, {});
         session.SessionHooks().menuMode = [] { return DeviceWatch::MenuHasPad(); };
@@ -82,7 +73,7 @@ TEST(SettingsInWindow, ThePanelChangesAndSavesSettingsRebindsKeysAndAnswersThePa
         click(1084, 186);  // the music row's ">"
         EXPECT_EQ(text(box + "Page1/Row1/Value"), "90%");
         EXPECT_FLOAT_EQ(SettingsService::Current().musicVolume, 0.9f);
-        EXPECT_NE(ReadFile(dir / "settings.json").find("\"musicVolume\": 0.9"), std::string::npos)
+        EXPECT_NE(ReadFile(game.dataDir() / "settings.json").find("\"musicVolume\": 0.9"), std::string::npos)
             << "saved at once";
         session.Capture().SavePng(test::ScreenshotDir() + "/settings.png");
 
@@ -102,12 +93,12 @@ TEST(SettingsInWindow, ThePanelChangesAndSavesSettingsRebindsKeysAndAnswersThePa
         const Color red = SceneLoader::FindLive(lights)->GetComponent<Text>()->color;
         EXPECT_GT(red.r, 0.9f);
         EXPECT_LT(red.g, 0.5f);
-        EXPECT_NE(ReadFile(dir / "settings.json").find("\"camera\""), std::string::npos);
+        EXPECT_NE(ReadFile(game.dataDir() / "settings.json").find("\"camera\""), std::string::npos);
         session.Capture().SavePng(test::ScreenshotDir() + "/settings_controls.png");
         click(210, 621);  // RESET TO DEFAULTS
         EXPECT_EQ(text(camera), "C");
         EXPECT_TRUE(Bindings::Conflicts("camera").empty());
-        EXPECT_EQ(ReadFile(dir / "settings.json").find("\"camera\""), std::string::npos);
+        EXPECT_EQ(ReadFile(game.dataDir() / "settings.json").find("\"camera\""), std::string::npos);
 
         // The pad: a focus to move, confirm on it, back closes the panel.
         SDL_VirtualJoystickDesc desc{};
@@ -147,8 +138,6 @@ TEST(SettingsInWindow, ThePanelChangesAndSavesSettingsRebindsKeysAndAnswersThePa
         for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
     SettingsService::ResetForTests();
-    ActiveServices::Clear();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

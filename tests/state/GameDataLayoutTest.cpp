@@ -9,23 +9,12 @@
 
 #include "game/state/GameDataFormat.h"
 #include "game/state/GameDataLayout.h"
+#include "tests/support/TypicalSave.h"
 
 namespace sc {
 namespace {
 
-GameData Typical() {
-    GameData d;
-    d.isFirstTime = false;
-    d.isConsentAccept = true;
-    d.coins = 48250;
-    d.chapters = {{true, 12}, {true, 4}};
-    d.continuesDaysPlaying = 3;
-    for (int i = 0; i < 8; ++i) d.Bikes.push_back({i < 3});
-    for (int i = 0; i < 6; ++i) d.Guns.push_back({i < 2, 120 + 30 * i});
-    d.oldDate = {2026, 12, 22, 19, 41, 7};
-    for (int i = 0; i < 5; ++i) d.character.push_back({i == 0});
-    return d;
-}
+GameData Typical() { return test::TypicalSave(); }
 
 std::vector<GameData> Records() {
     std::vector<GameData> all;
