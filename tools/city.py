@@ -489,8 +489,9 @@ def subtract_strip(poly, a, b, half):
     return [p for p in pieces if len(p) >= 3 and area(p) > 0.5]
 
 
-def inset(poly, d):
-    """A convex polygon moved in by d on every side (None when nothing is left)."""
+def inset(poly, d, edge_depth=None):
+    """A convex polygon moved in by d on every side, or by edge_depth(a, b) where given (None when
+    nothing is left)."""
     out = poly
     n = len(poly)
     s = 1 if sum(poly[k][0] * poly[(k + 1) % n][1] - poly[(k + 1) % n][0] * poly[k][1] for k in range(n)) > 0 else -1
@@ -502,7 +503,10 @@ def inset(poly, d):
             continue
         # inward normal
         nx, nz = -s * (z1 - z0) / ln, s * (x1 - x0) / ln
-        out = clip(out, nx, nz, nx * x0 + nz * z0 + d)
+        dd = edge_depth((x0, z0), (x1, z1)) if edge_depth else d
+        if dd <= 0:
+            continue
+        out = clip(out, nx, nz, nx * x0 + nz * z0 + dd)
         if len(out) < 3:
             return None
     return out if area(out) > 1 else None
@@ -751,10 +755,31 @@ class City:
                            'park': '#c8bca0'}[d])
             self.mesh(d, 'paving', cx, cz).slab(poly, 0, KERB, paving, 2.0)
             self.solid(d, 'street', cx, cz).slab(poly, 0, KERB, WHITE, 2.0)
-            inner = inset(poly, SIDEWALK)
+            # pavements along the streets only, not along the cuts between pieces of one block
+            inner = inset(poly, SIDEWALK, self.kerb_depth)
             if not inner:
                 continue
             self.fill_block(d, poly, inner)
+
+    def kerb_depth(self, a, b):
+        mx, mz = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
+        for r in self.roads:
+            for s in range(len(r.pts) - 1):
+                p, q = r.pts[s], r.pts[s + 1]
+                dx, dz = q[0] - p[0], q[2] - p[2]
+                ln2 = dx * dx + dz * dz
+                t = ((mx - p[0]) * dx + (mz - p[2]) * dz) / ln2
+                ln = math.sqrt(ln2)
+                ext = r.width / 2 / ln
+                if t < -ext - 0.01 or t > 1 + ext + 0.01:
+                    continue
+                t = max(0.0, min(1.0, t))
+                if math.hypot(mx - p[0] - t * dx, mz - p[2] - t * dz) <= r.width / 2 + 0.3:
+                    return SIDEWALK
+        # the edge of the world and the river banks keep a pavement too
+        if abs(abs(mx) - HALF) < 0.5 or abs(abs(mz) - HALF) < 0.5 or min(abs(mz - RIVER[0]), abs(mz - RIVER[1])) < 0.5:
+            return SIDEWALK
+        return 0.0
 
     def fill_block(self, d, outer, inner):
         xs = [p[0] for p in inner]
