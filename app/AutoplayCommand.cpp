@@ -28,6 +28,7 @@
 #include "engine/platform/TestServices.h"
 #include "game/GameBoot.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/level/LevelFiles.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
 #include "kits/shooter/PlayerHealth.h"
@@ -59,38 +60,17 @@ void AutoplayUsage(std::ostream& o) {
          "  -v               print the autopilot's decisions and the game's log\n";
 }
 
-// The two chapters' level counts, from the gameplay scene's director.
+// The two chapters' level counts, from the chapter index the levels are listed in.
 bool CountLevels(int& first, int& second, std::string& why) {
-    const std::string path = ProjectSettings::ContentDir() + "/scenes/" + kScene + ".scene.json";
-    std::ifstream in(path);
-    if (!in) {
-        why = path + ": cannot open";
+    levelfiles::Index index;
+    std::vector<std::string> errors;
+    if (!levelfiles::LoadIndex(levelfiles::kIndex, index, errors)) {
+        why = errors.empty() ? std::string(levelfiles::kIndex) + ": does not load" : errors.front();
         return false;
     }
-    try {
-        auto scene = nlohmann::json::parse(in);
-        std::vector<const nlohmann::json*> stack;
-        for (const auto& o : scene.at("objects")) stack.push_back(&o);
-        while (!stack.empty()) {
-            const auto& o = *stack.back();
-            stack.pop_back();
-            if (o.contains("components"))
-                for (const auto& c : o["components"])
-                    if (c.value("type", "") == "LevelManager") {
-                        const auto& f = c.at("fields");
-                        first = f.contains("Levels") ? static_cast<int>(f["Levels"].size()) : 0;
-                        second = f.contains("Mode2Levels") ? static_cast<int>(f["Mode2Levels"].size()) : 0;
-                        return true;
-                    }
-            if (o.contains("children"))
-                for (const auto& ch : o["children"]) stack.push_back(&ch);
-        }
-    } catch (const nlohmann::json::exception& e) {
-        why = path + ": " + e.what();
-        return false;
-    }
-    why = path + ": no LevelManager";
-    return false;
+    first = static_cast<int>(index.chapters[0].size());
+    second = static_cast<int>(index.chapters[1].size());
+    return true;
 }
 
 std::string Seconds(float s) {

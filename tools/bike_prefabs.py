@@ -19,6 +19,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no cache beside the tools
 from loadout_scenes import CHARACTERS  # noqa: E402  the officers' colours
+from scenegen import write_json  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PREFABS = os.path.join(ROOT, 'content', 'prefabs')
@@ -218,10 +219,7 @@ def dress(root):
 
 
 def write(path, doc):
-    with open(path, 'w', encoding='utf-8') as f:
-        json.dump(doc, f, ensure_ascii=False, indent=2)
-        f.write('\n')
-    print('wrote', os.path.relpath(path, ROOT))
+    write_json(path, doc, indent=2)
 
 
 def main():

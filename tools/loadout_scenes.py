@@ -22,18 +22,10 @@ import copy
 import json
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CONTENT = os.path.join(ROOT, 'content')
+from scenegen import (CONTENT, GOLD, GREEN, MUTED, NAVY, PANEL, POLICE_BLUE, POLICE_RED, WHITE, button, call,
+                      fill, group, image, label, mesh, rect, text, write_json)
 
-NAVY = '#0b1326ff'
-PANEL = '#16213dff'
 PANEL_DARK = '#0e1730e6'
-WHITE = '#ffffffff'
-GOLD = '#f2c14eff'
-MUTED = '#9fb0d0ff'
-POLICE_BLUE = '#1f6febff'
-POLICE_RED = '#d62839ff'
-GREEN = '#2e9e44ff'
 BAR_BACK = '#26314fff'
 
 BIKES = [
@@ -114,90 +106,6 @@ def gun_stats(g):
 
 def r3(v):
     return [round(x, 4) for x in v]
-
-
-def rect(amin, amax, size, pos=(0, 0), pivot=(0.5, 0.5)):
-    return {'type': 'RectTransform', 'fields': {'anchorMin': list(amin), 'anchorMax': list(amax),
-                                                 'sizeDelta': list(size), 'anchoredPosition': list(pos),
-                                                 'pivot': list(pivot)}}
-
-
-def fill():
-    return rect((0, 0), (1, 1), (0, 0))
-
-
-def image(color, raycast=True, sprite=None, preserve=False):
-    f = {'color': color}
-    if sprite:
-        f['sprite'] = sprite
-    if preserve:
-        f['preserveAspect'] = True
-    if not raycast:
-        f['raycastTarget'] = False
-    return {'type': 'Image', 'fields': f}
-
-
-def text(en, zh, size, color=WHITE, bold=False, align='MiddleCenter', wrap=False):
-    f = {'text': en, 'fontSize': size, 'color': color, 'bold': bold, 'alignment': align}
-    if wrap:
-        f['wrap'] = True
-    comps = [{'type': 'Text', 'fields': f}]
-    if zh is not None:
-        comps.append({'type': 'LanguageTextComponent', 'fields': {'EnglishText': en, 'ChineseText': zh}})
-    return comps
-
-
-def label(name, en, zh, size, r, color=WHITE, bold=False, align='MiddleCenter', wrap=False):
-    return {'name': name, 'components': [r] + text(en, zh, size, color, bold, align, wrap)}
-
-
-def call(ref, operation, component=None, arg=None):
-    target = {'ref': ref}
-    if component:
-        target['component'] = component
-    c = {'target': target, 'operation': operation}
-    if arg is not None:
-        c['arg'] = arg
-    return c
-
-
-def button(name, r, color, calls, children, active=True):
-    o = {'name': name, 'components': [r, image(color), {'type': 'Button', 'fields': {'onClick': calls}}],
-         'children': children}
-    if not active:
-        o['active'] = False
-    return o
-
-
-def mesh(name, prim, color, pos=None, scale=None, rot=None, unlit=False, children=None):
-    o = {'name': name}
-    if pos is not None:
-        o['position'] = r3(pos)
-    if rot is not None:
-        o['rotation'] = r3(rot)
-    if scale is not None:
-        o['scale'] = r3(scale)
-    f = {'primitive': prim, 'color': color}
-    if unlit:
-        f['unlit'] = True
-    o['components'] = [{'type': 'MeshRenderer', 'fields': f}]
-    if children:
-        o['children'] = children
-    return o
-
-
-def group(name, children, pos=None, rot=None, active=None, scale=None):
-    o = {'name': name}
-    if active is not None:
-        o['active'] = active
-    if pos is not None:
-        o['position'] = r3(pos)
-    if rot is not None:
-        o['rotation'] = r3(rot)
-    if scale is not None:
-        o['scale'] = r3(scale)
-    o['children'] = children
-    return o
 
 
 # ---- the showroom ---------------------------------------------------------------------------
@@ -385,13 +293,7 @@ def hand_guns():
             walk(ch)
     for o in gameplay['objects']:
         walk(o)
-    with open(path, 'w', encoding='utf-8') as f:
-        json.dump(gameplay, f, ensure_ascii=False, indent=1)
-        f.write('\n')
-    print('wrote', os.path.relpath(path, ROOT), '(the guns in hand)')
-
-
-
+    write_json(path, gameplay, note='(the guns in hand)')
 
 
 # ---- the canvas -------------------------------------------------------------------------------
@@ -593,10 +495,7 @@ def main():
     hand_guns()
     for s in (bike_scene(), character_scene(), gun_scene()):
         out = os.path.join(CONTENT, 'scenes', s['scene'] + '.scene.json')
-        with open(out, 'w', encoding='utf-8') as f:
-            json.dump(s, f, ensure_ascii=False, indent=1)
-            f.write('\n')
-        print('wrote', os.path.relpath(out, ROOT))
+        write_json(out, s)
 
 
 if __name__ == '__main__':

@@ -11,84 +11,27 @@ ImageMagick.
 
     python3 tools/main_menu_scenes.py
 """
-import json
 import math
 import os
 import subprocess
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+import scenegen
+from scenegen import (GOLD, GREEN, MUTED, NAVY, PANEL, PANEL_EDGE, POLICE_BLUE, POLICE_RED, ROOT, WHITE, button, call,
+                      centre, fill, label, rect, text, write_json)
+
 SCENES = os.path.join(ROOT, 'content', 'scenes')
 
-NAVY = '#0b1326ff'
-PANEL = '#16213dff'
-PANEL_EDGE = '#2a3658ff'
-WHITE = '#ffffffff'
-GOLD = '#f2c14eff'
-MUTED = '#9fb0d0ff'
-POLICE_BLUE = '#1f6febff'
-POLICE_RED = '#d62839ff'
-GREEN = '#2e9e44ff'
 STORE_GOLD = '#c98a12ff'
 SHADE = '#000000b8'
 COIN = 'ui/menu_coin.png'
 
 
-def rect(amin, amax, size, pos=(0, 0), pivot=(0.5, 0.5)):
-    return {'type': 'RectTransform', 'fields': {'anchorMin': list(amin), 'anchorMax': list(amax),
-                                                 'sizeDelta': list(size), 'anchoredPosition': list(pos),
-                                                 'pivot': list(pivot)}}
-
-
-def centre(size, pos=(0, 0)):
-    return rect((0.5, 0.5), (0.5, 0.5), size, pos)
-
-
-def fill():
-    return rect((0, 0), (1, 1), (0, 0))
-
-
 def image(color, raycast=True, sprite=None):
-    f = {'color': color}
-    if sprite:
-        f['sprite'] = sprite
-        f['preserveAspect'] = True
-    if not raycast:
-        f['raycastTarget'] = False
-    return {'type': 'Image', 'fields': f}
-
-
-def text(en, zh, size, color=WHITE, bold=False, align='MiddleCenter'):
-    comps = [{'type': 'Text', 'fields': {'text': en, 'fontSize': size, 'color': color, 'bold': bold,
-                                         'alignment': align}}]
-    if zh is not None:
-        comps.append({'type': 'LanguageTextComponent', 'fields': {'EnglishText': en, 'ChineseText': zh}})
-    return comps
-
-
-def label(name, en, zh, size, r, color=WHITE, bold=False, align='MiddleCenter'):
-    return {'name': name, 'components': [r] + text(en, zh, size, color, bold, align)}
+    return scenegen.image(color, raycast, sprite, preserve=bool(sprite))
 
 
 def picture(name, r, sprite, color=WHITE):
     return {'name': name, 'components': [r, image(color, False, sprite)]}
-
-
-def call(ref, operation, component=None, arg=None):
-    target = {'ref': ref}
-    if component:
-        target['component'] = component
-    c = {'target': target, 'operation': operation}
-    if arg is not None:
-        c['arg'] = arg
-    return c
-
-
-def button(name, r, color, calls, children, active=True):
-    o = {'name': name, 'components': [r, image(color), {'type': 'Button', 'fields': {'onClick': calls}}],
-         'children': children}
-    if not active:
-        o['active'] = False
-    return o
 
 
 def coins_pill(amount_name='Amount'):
@@ -278,10 +221,7 @@ def main():
     draw_coin()
     for name, scene in (('MainMenu', main_menu()), ('Store', store())):
         path = os.path.join(SCENES, name + '.scene.json')
-        with open(path, 'w', encoding='utf-8') as f:
-            json.dump(scene, f, ensure_ascii=False, indent=1)
-            f.write('\n')
-        print('wrote', os.path.relpath(path, ROOT))
+        write_json(path, scene)
 
 
 if __name__ == '__main__':

@@ -7,42 +7,22 @@ The random layout is seeded, so a run writes the same file again.
 
     python3 tools/rehearsal_city.py
 """
-import json
+import functools
 import os
 import random
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+import scenegen
+from scenegen import ROOT, write_json
+
 rnd = random.Random(7)
 GROUND = 8
+# Millimetres are enough for a street.
+mesh = functools.partial(scenegen.mesh, digits=3)
+group = functools.partial(scenegen.group, digits=3)
 
 
 def r2(v):
-    return [round(x, 3) for x in v]
-
-
-def mesh(name, prim, color, pos=None, scale=None, rot=None, shadows=None, tag=None, layer=None, collider=False,
-         children=None, unlit=False):
-    o = {'name': name}
-    if tag: o['tag'] = tag
-    if layer is not None: o['layer'] = layer
-    if pos is not None: o['position'] = r2(pos)
-    if rot is not None: o['rotation'] = r2(rot)
-    if scale is not None: o['scale'] = r2(scale)
-    f = {'primitive': prim, 'color': color}
-    if shadows is not None: f['castShadows'] = shadows
-    if unlit: f['unlit'] = True
-    o['components'] = [{'type': 'MeshRenderer', 'fields': f}]
-    if collider: o['components'].append({'type': 'BoxCollider'})
-    if children: o['children'] = children
-    return o
-
-
-def group(name, children, pos=None, active=None):
-    o = {'name': name}
-    if active is not None: o['active'] = active
-    if pos is not None: o['position'] = r2(pos)
-    o['children'] = children
-    return o
+    return scenegen.rounded(v, 3)
 
 
 LEVEL_X = {'L1': 0, 'L2': 100, 'L3': 200, 'L4': 300, 'L5': 400, 'L6': 500, 'L7': 600, 'L8': 700,
@@ -133,8 +113,7 @@ for name, x in LEVEL_X.items():
 CITY_PREFAB = 'prefabs/rehearsal_city.prefab.json'
 city_root = {'name': 'RehearsalCity',
              'children': [group('Streets', streets), group('Markings', marks), group('Buildings', blocks)]}
-with open(os.path.join(ROOT, 'content', CITY_PREFAB), 'w') as out:
-    out.write(json.dumps({'prefab': 'RehearsalCity', 'root': city_root}, indent=1) + '\n')
+write_json(os.path.join(ROOT, 'content', CITY_PREFAB), {'prefab': 'RehearsalCity', 'root': city_root})
 
 # The road graph of these streets for the AI drivers (format: docs/road-graph.md). Each street has
 # nodes at its south end, its middle, the avenue junction and its north end; the avenue joins the
@@ -156,6 +135,4 @@ chain = ['AvenueW'] + [name + 'J' for name, _ in order] + ['AvenueE']
 for a, b in zip(chain, chain[1:]):
     edges.append({'from': a, 'to': b, 'twoWay': True, 'lanes': 2, 'laneWidth': 3.5, 'width': AVE_W,
                   'speedLimit': 17})
-os.makedirs(os.path.join(ROOT, 'content', 'world'), exist_ok=True)
-with open(os.path.join(ROOT, 'content', ROADS), 'w') as out:
-    out.write(json.dumps({'name': 'rehearsal', 'nodes': nodes, 'edges': edges}, indent=1) + '\n')
+write_json(os.path.join(ROOT, 'content', ROADS), {'name': 'rehearsal', 'nodes': nodes, 'edges': edges})

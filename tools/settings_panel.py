@@ -12,17 +12,12 @@ and on foot (a click waits for the new one), a line naming a clash, and RESET TO
 import json
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CONTENT = os.path.join(ROOT, 'content')
+import scenegen
+from scenegen import (CONTENT, GOLD, MUTED, PANEL, PANEL_EDGE, POLICE_BLUE, POLICE_RED, WHITE, button, fill, image,
+                      rect, top_left, write_json)
 
-PANEL = '#16213dff'
-PANEL_EDGE = '#2a3658ff'
+
 ROW = '#1c2a4cff'
-WHITE = '#ffffffff'
-GOLD = '#f2c14eff'
-MUTED = '#9fb0d0ff'
-POLICE_BLUE = '#1f6febff'
-POLICE_RED = '#d62839ff'
 SHADE = '#000000d0'
 
 ROWS = [  # label en, zh
@@ -50,49 +45,17 @@ WORDS = [
 ]
 
 
-def rect(amin, amax, size, pos=(0, 0), pivot=(0.5, 0.5)):
-    return {'type': 'RectTransform', 'fields': {'anchorMin': list(amin), 'anchorMax': list(amax),
-                                                 'sizeDelta': list(size), 'anchoredPosition': list(pos),
-                                                 'pivot': list(pivot)}}
-
-
-def top_left(size, pos):
-    return rect((0, 1), (0, 1), size, pos, (0, 1))
-
-
-def fill():
-    return rect((0, 0), (1, 1), (0, 0))
-
-
-def image(color, raycast=True):
-    f = {'color': color}
-    if not raycast:
-        f['raycastTarget'] = False
-    return {'type': 'Image', 'fields': f}
-
-
+# The panel's texts never wrap: rows are laid out for one line.
 def text(en, zh, size, color=WHITE, bold=False, align='MiddleCenter'):
-    comps = [{'type': 'Text', 'fields': {'text': en, 'fontSize': size, 'color': color, 'bold': bold,
-                                         'alignment': align, 'wrap': False}}]
-    if zh is not None:
-        comps.append({'type': 'LanguageTextComponent', 'fields': {'EnglishText': en, 'ChineseText': zh}})
-    return comps
+    return scenegen.text(en, zh, size, color, bold, align, wrap=False)
 
 
 def label(name, en, zh, size, r, color=WHITE, bold=False, align='MiddleCenter'):
-    return {'name': name, 'components': [r] + text(en, zh, size, color, bold, align)}
+    return scenegen.label(name, en, zh, size, r, color, bold, align, wrap=False)
 
 
 def call(operation, arg=None):
-    c = {'target': {'ref': '.', 'component': 'SettingsScreen'}, 'operation': operation}
-    if arg is not None:
-        c['arg'] = arg
-    return c
-
-
-def button(name, r, color, calls, children):
-    return {'name': name, 'components': [r, image(color), {'type': 'Button', 'fields': {'onClick': calls}}],
-            'children': children}
+    return scenegen.call('.', operation, 'SettingsScreen', arg)
 
 
 def game_page():
@@ -190,10 +153,7 @@ def panel():
 
 def main():
     path = os.path.join(CONTENT, 'prefabs', 'settings_panel.prefab.json')
-    with open(path, 'w', encoding='utf-8') as f:
-        json.dump(panel(), f, ensure_ascii=False, indent=1)
-        f.write('\n')
-    print('wrote', os.path.relpath(path, ROOT))
+    write_json(path, panel())
 
 
 if __name__ == '__main__':

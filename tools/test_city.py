@@ -10,9 +10,10 @@ at a wall. Roads are 10 m wide, one 3.5-m lane each way.
     python3 tools/test_city.py
 """
 import argparse
-import json
 import math
 import os
+
+from scenegen import write_json
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GROUND = 8
@@ -90,13 +91,8 @@ def main():
         {'type': 'NavMeshSurface', 'fields': {'file': 'nav/TestCity.nav'}}]})
     scene = {'scene': 'TestCity', 'objects': objects}
 
-    os.makedirs(os.path.join(out, 'content', 'world'), exist_ok=True)
-    os.makedirs(os.path.join(out, 'content', 'scenes'), exist_ok=True)
     for rel, doc in (('content/world/testcity.roads.json', graph), ('content/scenes/TestCity.scene.json', scene)):
-        with open(os.path.join(out, rel), 'w') as f:
-            json.dump(doc, f, indent=1)
-            f.write('\n')
-        print('wrote', rel)
+        write_json(os.path.join(out, rel), doc, root=out)
 
 
 if __name__ == '__main__':

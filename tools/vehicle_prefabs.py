@@ -8,9 +8,10 @@ The wheel tops are placed so that each body rests on its springs at the height t
     python3 tools/vehicle_prefabs.py
 """
 import argparse
-import json
 import math
 import os
+
+from scenegen import write_json
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 G = 9.81
@@ -219,10 +220,7 @@ def main():
     out = ap.parse_args().out
     for kind, file in ((CAR, 'gangster_car'), (VAN, 'gangster_van'), (BUS, 'city_bus'), (QUAD, 'gangster_quad')):
         path = os.path.join(out, 'content', 'prefabs', file + '.prefab.json')
-        with open(path, 'w') as f:
-            json.dump(vehicle(kind), f, indent=1)
-            f.write('\n')
-        print('wrote', os.path.relpath(path, out))
+        write_json(path, vehicle(kind), root=out)
 
 
 if __name__ == '__main__':

@@ -7,7 +7,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/host/ChannelObj.h"
+#include "game/channel/ChannelObj.h"
 
 namespace sc {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/Reflect.h"
-#include "game/host/ChannelObj.h"
+#include "game/channel/ChannelObj.h"
 #include "game/services/ClientIdeReceiver.h"
 
 SC_ENUM_NAMES(sc::Channel, "Null", "vivo", "huawei", "huawei_o", "huawei_blank", "test", "xiaomi", "oppo", "vivo_rpk",

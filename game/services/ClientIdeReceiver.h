@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/host/ChannelObj.h"
+#include "game/channel/ChannelObj.h"
 
 namespace sc {
 

@@ -1,12 +1,12 @@
 #pragma once
-// ChannelObj: the channel settings handed to a screen that asked for them. Header only, so the
-// sender side (game/services) can name it without linking the receiver.
+// ChannelObj: the channel settings handed to a screen that asked for them. Header only and below
+// both the sender (game/services) and the receiver (game/host).
 
 #include <string>
 #include <utility>
 
-#include "game/host/Channel.h"
-#include "game/host/Platform.h"
+#include "game/channel/Channel.h"
+#include "game/channel/Platform.h"
 
 namespace sc {
 
