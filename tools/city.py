@@ -549,6 +549,7 @@ class City:
         self.lamps = []     # (x, y, z)
         self.yards = []     # container yards, the fighting ground among the containers
         self.park_piece = None
+        self.footprints = []  # (cx, cz, sx, sz) of the buildings, for the plan
         self.places = {'spawns': [], 'carStarts': [], 'busRoutes': [], 'fighterAreas': [], 'helicopterRoutes': [],
                        'ramps': [], 'plazas': []}
         self.roads = build_roads()
@@ -681,6 +682,39 @@ class City:
             self.mesh(d, mat, mx, mz).quad((sx - rx * hw, y0, sz - rz * hw), (sx + rx * hw, y0, sz + rz * hw),
                                            (ex + rx * hw, y1, ez + rz * hw), (ex - rx * hw, y1, ez - rz * hw), n,
                                            [(0, v0), (1, v0), (1, v1), (0, v1)], WHITE)
+
+    def crossings(self):
+        """Zebra crossings where streets meet the ring, the avenues and downtown's streets."""
+        for a, b, r in self.edges:
+            for nid, other in ((a, b), (b, a)):
+                if self.degree.get(nid, 0) < 3:
+                    continue
+                pa, pb = self.node_pos[nid], self.node_pos[other]
+                if pa[1] != 0 or pb[1] != 0:
+                    continue
+                kinds = set(e[2].kind for e in self.edges if nid in (e[0], e[1]))
+                if not (kinds & {'ring', 'avenue'}) and district_at(pa[0], pa[2]) != 'downtown':
+                    continue
+                dx, dz = pb[0] - pa[0], pb[2] - pa[2]
+                ln = math.hypot(dx, dz)
+                trim = self.node_trim(nid, r.width)
+                if ln < trim + 8:
+                    continue
+                ux, uz = dx / ln, dz / ln
+                rx, rz = uz, -ux
+                t = trim + 1.0
+                d = district_at(pa[0] + ux * t, pa[2] + uz * t)
+                m = self.mesh(d, 'marks', pa[0], pa[2])
+                hw = r.width / 2 - 0.8
+                k = -hw + 0.3
+                while k + 0.5 < hw:
+                    cx, cz = pa[0] + ux * t + rx * (k + 0.25), pa[2] + uz * t + rz * (k + 0.25)
+                    c0 = (cx - rx * 0.25 - ux * 1.5, 0.045, cz - rz * 0.25 - uz * 1.5)
+                    c1 = (cx + rx * 0.25 - ux * 1.5, 0.045, cz + rz * 0.25 - uz * 1.5)
+                    c2 = (cx + rx * 0.25 + ux * 1.5, 0.045, cz + rz * 0.25 + uz * 1.5)
+                    c3 = (cx - rx * 0.25 + ux * 1.5, 0.045, cz - rz * 0.25 + uz * 1.5)
+                    m.quad(c0, c1, c2, c3, (0, 1, 0), [(0, 0), (1, 0), (1, 1), (0, 1)], rgba('#e8e8e0'))
+                    k += 1.0
 
     # -- blocks
     def cells(self):
@@ -849,6 +883,7 @@ class City:
                 self.building(d, 'brick', cx, cz, sx, sz, hgt, rgba(tint), (12.0, 13.6))
 
     def building(self, d, mat, cx, cz, sx, sz, h, col, facade, base=KERB):
+        self.footprints.append((cx, cz, sx, sz))
         off = rnd.choice([0.0, 3.0, 6.0, 9.0])
         self.mesh(d, mat, cx, cz).box(cx, base + h / 2, cz, sx, h, sz, col, facade=(facade[0], facade[1], off),
                                       top=False)
@@ -931,6 +966,7 @@ class City:
             tint = rgba(rnd.choice(['#f8f0e0', '#f0e0c8', '#e0e8f0', '#f8e8e0', '#e8f0d8', '#fff8e8']))
             yaw = {'W': 0, 'E': 0, 'S': 0, 'N': 0}[edge[1]]
             ridge_x = edge[1] in ('N', 'S')
+            self.footprints.append((lx, lz, hw, hd))
             self.mesh(d, 'house', lx, lz).box(lx, KERB + hh / 2, lz, hw, hh, hd, tint, facade=(8.0, 6.0, rnd.choice(
                 [0.0, 2.0, 4.0])), top=False)
             self.solid(d, 'solid', lx, lz).box(lx, KERB + hh / 2, lz, hw, hh, hd, WHITE, bottom=True)
@@ -1533,7 +1569,7 @@ TEXTURED = {'asphalt': 'asphalt', 'road': 'road', 'road4': 'road4', 'paving': 'p
             'dirt': 'dirt', 'concrete': 'concrete', 'water': 'water', 'roof': 'roof', 'tiles': 'tiles',
             'glass': 'glass', 'office': 'office', 'brick': 'brick', 'house': 'house', 'warehouse': 'warehouse',
             'container': 'container', 'barrier': 'barrier', 'planks': 'planks'}
-FLAT = {'asphalt', 'road', 'road4', 'paving', 'grass', 'dirt', 'water', 'planks'}
+FLAT = {'asphalt', 'road', 'road4', 'paving', 'grass', 'dirt', 'water', 'planks', 'marks'}
 UNLIT = {'signals'}
 SURFACES = {'street': ('street', 1.0), 'grass': ('grass', 0.8), 'dirt': ('dirt', 0.55), 'solid': (None, 1.0)}
 
@@ -1581,6 +1617,7 @@ def main():
     city.river()
     city.edge_walls()
     city.streets()
+    city.crossings()
     city.blocks()
     city.highway()
     city.bridges()
@@ -1804,7 +1841,13 @@ def plan_picture(city):
                     if math.hypot(x - ax - t * dx, z - az - t * dz) <= width / 2:
                         put(ix, iy, c)
 
-    stroke(city.places.get('dirtTrack_xz', []), 8, (170, 130, 90))
+    for cx, cz, sx, sz in city.footprints:
+        for iy in range(int((HALF - cz - sz / 2) * k), int((HALF - cz + sz / 2) * k) + 1):
+            for ix in range(int((cx - sx / 2 + HALF) * k), int((cx + sx / 2 + HALF) * k) + 1):
+                i = (iy * W + ix) * 4
+                if 0 <= ix < W and 0 <= iy < W:
+                    put(ix, iy, tuple(int(v * 0.72) for v in px[i:i + 3]))
+    stroke([(p[0], p[2]) for p in city.places.get('dirtTrack', [])], 8, (170, 130, 90))
     for r in city.roads:
         if r.kind == 'highway':
             continue
@@ -1834,6 +1877,9 @@ def city_scene(places):
         {'name': 'Roads', 'components': [{'type': 'RoadNetwork', 'fields': {'file': 'world/city.roads.json'}}]},
         {'name': 'Navigation', 'components': [{'type': 'NavMeshSurface', 'fields': {'file': 'nav/City.nav'}}]},
         {'name': 'City', 'prefab': 'prefabs/city.prefab.json'},
+        {'name': 'MiniMap', 'components': [{'type': 'MiniMap', 'fields': {
+            'target': {'ref': '/PoliceBike'}, 'height': 90, 'picture': 'world/city/plan.png',
+            'pictureMin': [-HALF, -HALF], 'pictureSize': [2 * HALF, 2 * HALF]}}]},
     ]
     return {'scene': 'City', 'objects': objects}
 
