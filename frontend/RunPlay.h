@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/QualityGovernor.h"
+
 namespace sc {
 
 class Engine;
@@ -43,6 +45,9 @@ struct PlayOptions {
     std::string scene;       // a scene file to open instead of the first scene
     bool stillCamera = false;
     float camera[5] = {0, 0, 0, 0, 0};  // x, y, z, pitch, yaw of the still camera
+    // --graphics: a quality level of QualityGovernor's ladder for this run, over the settings'
+    // (-1: the settings decide; kLevels: automatic).
+    int graphics = -1;
 };
 
 // False with a message for words it does not know or values it cannot use.
