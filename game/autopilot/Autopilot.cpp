@@ -375,6 +375,14 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
         float d = (Flat(t.position) - Flat(pos)).magnitude();
         if (d < bestDist) bestDist = d, best = &t;
     }
+    // A getaway is met where it is going: the officer gets off in its way, a few seconds ahead
+    // of it, and it drives up to him (its drivers stop for what stands in the road).
+    if (best && best->kind == Kind::Wreck && Flat(best->velocity).magnitude() > 2) {
+        meet_ = best->position + Flat(best->velocity) * 2.5f;
+        bestDist = (Flat(meet_) - Flat(pos)).magnitude();
+    } else if (best) {
+        meet_ = best->position;
+    }
     if (best && best->kind != Kind::Vehicle) {
         const float getOff = best->kind == Kind::Helicopter ? getOffRange * 2.5f : getOffRange;
         if (bestDist < getOff) {
@@ -411,9 +419,9 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     if (standTime_ > 4) directTime_ = 5, standTime_ = 0;
     if (directTime_ > 0) directTime_ -= dt;
     if (best && (bestDist <= directRange || !graph || directTime_ > 0)) {
-        aim = best->position + best->velocity * std::min(1.5f, bestDist / std::max(speed, 5.0f));
+        aim = meet_ + best->velocity * std::min(1.5f, bestDist / std::max(speed, 5.0f));
     } else if (graph) {
-        Vector3 goal = best ? best->position : Vector3{};
+        Vector3 goal = best ? meet_ : Vector3{};
         RoadAim r = AimAlongRoads(*graph, pos, fwd, best ? &goal : nullptr, ahead);
         if (r.ok) {
             aim = r.point;

@@ -67,6 +67,7 @@ private:
     float blockedTime_ = 0, strafe_ = 1, sweep_ = 3;
     float roomTime_ = 0;
     float standTime_ = 0, directTime_ = 0;
+    Vector3 meet_;  // where the target is ridden to
     int backOuts_ = 0;
     Vector3 backOutAt_;
     std::vector<std::string> held_;
