@@ -1,20 +1,23 @@
-// sirencity autoplay [--level C-N | --all] [--seed N] [--max-seconds S] [-v]
+// sirencity autoplay [--level C-N | --all] [--data-dir DIR] [--seed N] [--max-seconds S] [--jobs N] [-v]
 //
 // Plays levels headless with the autopilot, each in a process of its own (a level's leftovers
-// must not decide the next one), and prints one line per level:
+// must not decide the next one; several side by side), and prints one line per level, in order:
 //   1-5: won in 73.4 s          or          1-6: lost: time ran out
 // Status 0 only when every level played was won.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +31,7 @@
 #include "engine/platform/TestServices.h"
 #include "game/GameBoot.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/level/LevelFiles.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
 #include "kits/shooter/PlayerHealth.h"
@@ -46,51 +50,35 @@ struct AutoplayOptions {
     unsigned seed = 12345;
     float maxSeconds = 0;  // 0: the level's own time plus a margin, or 10 minutes untimed
     bool verbose = false;
+    int jobs = 0;  // levels played at once; 0: up to 4, as the machine has cores
     std::optional<std::string> dataDir;
 };
 
 void AutoplayUsage(std::ostream& o) {
-    o << "usage: sirencity [--data-dir DIR] autoplay [--level C-N]... [--all] [--seed N] [--max-seconds S] [-v]\n"
+    o << "usage: sirencity autoplay [--level C-N]... [--all] [--data-dir DIR] [--seed N] [--max-seconds S]\n"
+         "                          [--jobs N] [-v]\n"
          "  Plays levels headless with the autopilot and prints CHAPTER-LEVEL: won in S s\n"
          "  or CHAPTER-LEVEL: lost: REASON for each; status 0 only when every level was won.\n"
          "  --level C-N      chapter C, level N (repeatable); --all plays every level of both chapters\n"
+         "  --data-dir DIR   play with the save in DIR (levels then one at a time); default: a\n"
+         "                   fresh temporary folder for each level\n"
          "  --seed N         seed of the random generator (default 12345)\n"
+         "  --jobs N         levels played at once, each in a process of its own (default: up to 4)\n"
          "  --max-seconds S  give up on a level after S seconds of play\n"
          "  -v               print the autopilot's decisions and the game's log\n";
 }
 
-// The two chapters' level counts, from the gameplay scene's director.
+// The two chapters' level counts, from the chapter index the levels are listed in.
 bool CountLevels(int& first, int& second, std::string& why) {
-    const std::string path = ProjectSettings::ContentDir() + "/scenes/" + kScene + ".scene.json";
-    std::ifstream in(path);
-    if (!in) {
-        why = path + ": cannot open";
+    levelfiles::Index index;
+    std::vector<std::string> errors;
+    if (!levelfiles::LoadIndex(levelfiles::kIndex, index, errors)) {
+        why = errors.empty() ? std::string(levelfiles::kIndex) + ": does not load" : errors.front();
         return false;
     }
-    try {
-        auto scene = nlohmann::json::parse(in);
-        std::vector<const nlohmann::json*> stack;
-        for (const auto& o : scene.at("objects")) stack.push_back(&o);
-        while (!stack.empty()) {
-            const auto& o = *stack.back();
-            stack.pop_back();
-            if (o.contains("components"))
-                for (const auto& c : o["components"])
-                    if (c.value("type", "") == "LevelManager") {
-                        const auto& f = c.at("fields");
-                        first = f.contains("Levels") ? static_cast<int>(f["Levels"].size()) : 0;
-                        second = f.contains("Mode2Levels") ? static_cast<int>(f["Mode2Levels"].size()) : 0;
-                        return true;
-                    }
-            if (o.contains("children"))
-                for (const auto& ch : o["children"]) stack.push_back(&ch);
-        }
-    } catch (const nlohmann::json::exception& e) {
-        why = path + ": " + e.what();
-        return false;
-    }
-    why = path + ": no LevelManager";
-    return false;
+    first = static_cast<int>(index.chapters[0].size());
+    second = static_cast<int>(index.chapters[1].size());
+    return true;
 }
 
 std::string Seconds(float s) {
@@ -175,6 +163,12 @@ int PlayLevel(int chapter, int level, const AutoplayOptions& o) {
                 const auto& lines = capture.Lines();
                 for (; shownLog < lines.size(); ++shownLog) std::cout << "  [" << tag << "] " << lines[shownLog].text << "\n";
             }
+            // Where the officer is, now and then: a run that goes wrong shows where.
+            if (o.verbose && std::fmod(played + kFrame * 0.5f, 2.0f) < kFrame) {
+                const Vector3 at = pilot->OfficerPosition();
+                std::cout << "  [" << tag << "] " << Seconds(played) << " s: at (" << Seconds(at.x) << ", "
+                          << Seconds(at.y) << ", " << Seconds(at.z) << "), " << pilot->status << "\n";
+            }
             lm = LevelManager::Instance();
             if (lm && lm->OutcomeStarted()) {
                 wonAt = played;
@@ -206,28 +200,69 @@ int PlayLevel(int chapter, int level, const AutoplayOptions& o) {
     return result;
 }
 
-int PlayInChild(int chapter, int level, const AutoplayOptions& o) {
+// A level played in a child process whose output goes to `out` (a file the parent copies to its
+// own output in level order). Returns the child's id, or -1 when it could not be started.
+pid_t StartChild(int chapter, int level, const AutoplayOptions& o, std::FILE* out) {
     std::cout.flush();
     std::fflush(nullptr);
     pid_t pid = ::fork();
     if (pid < 0) {
         std::perror("fork");
-        return 1;
+        return -1;
     }
     if (pid == 0) {
+        ::dup2(::fileno(out), STDOUT_FILENO);
         int code = PlayLevel(chapter, level, o);
         std::cout.flush();
         std::fflush(nullptr);
         ::_exit(code);
     }
+    return pid;
+}
+
+// Waits for the child; its result, with a line of its own when it did not end normally.
+int FinishChild(pid_t pid, int chapter, int level, std::FILE* out) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return 1;
+    std::rewind(out);
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) std::cout.write(buf, static_cast<std::streamsize>(n));
     if (!WIFEXITED(status)) {
         std::cout << chapter << "-" << level << ": lost: the run ended abnormally (signal " << WTERMSIG(status) << ")\n";
         return 1;
     }
     return WEXITSTATUS(status);
+}
+
+// Plays the levels, up to `jobs` at once, and prints their lines in the order asked; the number lost.
+int PlayAll(const AutoplayOptions& o) {
+    struct Run {
+        int chapter, level;
+        pid_t pid = -1;
+        std::FILE* out = nullptr;
+    };
+    std::vector<Run> runs;
+    for (auto [c, n] : o.levels) runs.push_back({c, n});
+    int lost = 0;
+    size_t next = 0, done = 0;
+    while (done < runs.size()) {
+        while (next < runs.size() && next - done < static_cast<size_t>(o.jobs)) {
+            Run& r = runs[next++];
+            r.out = std::tmpfile();
+            if (r.out) r.pid = StartChild(r.chapter, r.level, o, r.out);
+        }
+        Run& r = runs[done++];
+        if (r.pid < 0) {
+            std::cout << r.chapter << "-" << r.level << ": lost: could not be started\n";
+            ++lost;
+        } else {
+            lost += FinishChild(r.pid, r.chapter, r.level, r.out) == 0 ? 0 : 1;
+        }
+        if (r.out) std::fclose(r.out);
+        std::cout.flush();
+    }
+    return lost;
 }
 
 bool ParseLevel(const std::string& s, int& c, int& n) {
@@ -275,6 +310,14 @@ int RunAutoplay(const std::vector<std::string>& args, const std::optional<std::s
                 std::cerr << "sirencity autoplay: --seed wants a whole number, not \"" << *v << "\"\n";
                 return 2;
             }
+        } else if (a == "--jobs" || a == "-j") {
+            const std::string* v = value("a number");
+            if (!v) return 2;
+            auto r = std::from_chars(v->data(), v->data() + v->size(), o.jobs);
+            if (r.ec != std::errc() || r.ptr != v->data() + v->size() || o.jobs < 1 || o.jobs > 64) {
+                std::cerr << "sirencity autoplay: --jobs wants a number from 1 to 64, not \"" << *v << "\"\n";
+                return 2;
+            }
         } else if (a == "--max-seconds") {
             const std::string* v = value("seconds");
             if (!v) return 2;
@@ -304,8 +347,10 @@ int RunAutoplay(const std::vector<std::string>& args, const std::optional<std::s
         AutoplayUsage(std::cerr);
         return 2;
     }
-    int lost = 0;
-    for (auto [c, n] : o.levels) lost += PlayInChild(c, n, o) == 0 ? 0 : 1;
+    if (o.jobs == 0) o.jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    // Levels share a data folder one at a time; each in a temporary folder of its own, side by side.
+    if (o.dataDir) o.jobs = 1;
+    const int lost = PlayAll(o);
     std::cout << o.levels.size() << " levels, " << o.levels.size() - lost << " won, " << lost << " lost\n";
     return lost ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneLoader.h"
 #include "game/GameBoot.h"
+#include "game/level/LevelFiles.h"
 
 namespace sc {
 
@@ -19,7 +20,7 @@ int RunContentCheck(const std::vector<std::string>& files, std::ostream& out, st
     int bad = 0;
     for (auto& f : files) {
         std::vector<std::string> errors;
-        if (SceneLoader::CheckFile(f, errors)) {
+        if (levelfiles::CheckFile(f, errors)) {
             out << f << ": ok\n";
         } else {
             ++bad;

@@ -12,6 +12,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "game/GameBoot.h"
+#include "game/level/LevelFiles.h"
 
 namespace sc {
 
@@ -25,7 +26,7 @@ bool Build(const std::string& scenePath, std::vector<std::uint8_t>& bytes, std::
         return false;
     }
     std::vector<std::string> errors;
-    auto scene = SceneLoader::LoadFile(scenePath, "navmesh", -1, errors);
+    auto scene = levelfiles::LoadFile(scenePath, "navmesh", -1, errors);
     if (!scene) {
         for (auto& e : errors) err << e << "\n";
         return false;

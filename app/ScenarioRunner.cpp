@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "game/GameBoot.h"
+#include "game/level/LevelFiles.h"
 
 namespace sc {
 namespace {
@@ -380,7 +381,7 @@ private:
             std::vector<std::string> errors;
             std::string name = p.filename().string();
             name = name.substr(0, name.find('.'));
-            auto scene = SceneLoader::LoadFile(file, name, -1, errors);
+            auto scene = levelfiles::LoadFile(file, name, -1, errors);
             if (!scene || !errors.empty()) {
                 std::string why = "cannot load " + c.name;
                 for (auto& e : errors) why += "\n    " + e;

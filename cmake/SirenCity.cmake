@@ -61,7 +61,10 @@ function(sc_display_test name)
     add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "SC_SCREENSHOT_DIR=${shots};SDL_VIDEODRIVER=offscreen")
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS display)
+  # ctest runs window tests side by side, and each software-rendered context would start a
+  # thread per core: two threads each, counted as two slots of -j, keep the machine usable.
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LP_NUM_THREADS=2")
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS display PROCESSORS 2)
   if(SC_SANITIZE)
     # Mesa's JIT-compiled shaders and SDL's D-Bus connection keep allocations until exit,
     # which the leak checker cannot tell from ours; the other checks stay on.

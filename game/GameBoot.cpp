@@ -16,6 +16,7 @@
 #include "game/bike/BikeTypes.h"
 #include "game/combat/CombatTypes.h"
 #include "game/host/HostTypes.h"
+#include "game/level/LevelFiles.h"
 #include "game/level/LevelTypes.h"
 #include "game/menus/MenusTypes.h"
 #include "game/services/ServicesTypes.h"
@@ -71,7 +72,7 @@ bool GameBoot::PrepareEngine(Engine& engine, std::vector<std::string>& errors) {
     InstallHooks();
     bool ok = ProjectSettings::Get().Load(errors);
     engine.SetBuildList(ProjectSettings::Get().build);
-    engine.SetSceneSource(SceneLoader::FileSource());
+    engine.SetSceneSource(levelfiles::Source());
     return ok;
 }
 

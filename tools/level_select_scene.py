@@ -2,8 +2,8 @@
 """Writes content/scenes/LevelSelect.scene.json: the chapter choice, the level list of each chapter
 and the chapter unlock panel. The chapter panel (ModeSelect) is opaque and lies over both level
 lists, so the list a chapter button switches on only shows once the panel is hidden. Each chapter
-has its own LevelsHandler (under /Levels) holding exactly that chapter's buttons; the counts must
-stay those of the gameplay scene's level lists (tests/menus_levels checks them).
+has its own LevelsHandler (under /Levels); it makes one button per level of its chapter, as the
+chapter index content/levels/chapters.json lists them, from the hidden template button written here.
 
     python3 tools/level_select_scene.py
 """
@@ -15,7 +15,7 @@ from scenegen import (GOLD, GREEN, MUTED, NAVY, PANEL, POLICE_BLUE, POLICE_RED, 
 
 OUT = os.path.join(ROOT, 'content', 'scenes', 'LevelSelect.scene.json')
 
-CHAPTER_LEVELS = [8, 4]
+LEVEL_INDEX = 'levels/chapters.json'
 
 # Closed levels: a dark slate button showing a padlock (LevelButtonLook swaps the faces).
 OPEN_TINT = [1, 1, 1, 1]
@@ -42,40 +42,32 @@ def header(en, zh, sub_en, sub_zh):
 
 
 def level_list(chapter):
-    n = CHAPTER_LEVELS[chapter - 1]
     handler = '/Levels/Chapter%d' % chapter
     colour = POLICE_BLUE if chapter == 1 else POLICE_RED
-    per_row = 4
-    w, h, gap = 230, 190, 36
-    rows = (n + per_row - 1) // per_row
-    buttons = []
-    for i in range(n):
-        row, col = divmod(i, per_row)
-        in_row = min(per_row, n - row * per_row)
-        x = (col - (in_row - 1) / 2) * (w + gap)
-        y = ((rows - 1) / 2 - row) * (h + gap) - 40
-        number = i + 1
-        path = '/Canvas/Chapter%dLevels/Grid/Level%d' % (chapter, number)
-        b = button(
-            'Level%d' % number, rect((0.5, 0.5), (0.5, 0.5), (w, h), (x, y)), colour,
-            [call(handler, 'PlayLevel', 'LevelsHandler', number)],
-            [{'name': 'Open', 'components': [fill()], 'children': [
-                label('Number', str(number), None, 84, rect((0, 0), (1, 1), (0, -50), (0, 18)), WHITE, bold=True),
-                label('Caption', 'LEVEL', '关卡', 26, rect((0, 0), (1, 0), (0, 44), (0, 12), (0.5, 0)), WHITE,
-                      bold=True)]},
-             {'name': 'Shut', 'active': False, 'components': [fill()], 'children': [
-                 {'name': 'Padlock', 'components': [rect((0.5, 0.5), (0.5, 0.5), (72, 84), (0, 22)),
-                                                    {'type': 'Image', 'fields': {'sprite': 'ui/padlock.png',
-                                                                                 'preserveAspect': True,
-                                                                                 'raycastTarget': False}}]},
-                 label('Caption', 'LEVEL %d' % number, '关卡 %d' % number, 26,
-                       rect((0, 0), (1, 0), (0, 44), (0, 12), (0.5, 0)), LOCKED_TEXT, bold=True)]}],
-            interactable=False, tints=True)
-        b['components'].append({'type': 'LevelButtonLook', 'fields': {
-            'button': {'ref': path, 'component': 'Button'},
-            'openLook': {'ref': path + '/Open'},
-            'lockedLook': {'ref': path + '/Shut'}}})
-        buttons.append(b)
+    # The template sits where the middle of the rows goes; LevelsHandler lays the copies out round it.
+    w, h = 230, 190
+    path = '/Canvas/Chapter%dLevels/Grid/Template' % chapter
+    b = button(
+        'Template', rect((0.5, 0.5), (0.5, 0.5), (w, h), (0, -40)), colour,
+        [call(handler, 'PlayLevel', 'LevelsHandler', 1)],
+        [{'name': 'Open', 'components': [fill()], 'children': [
+            label('Number', '1', None, 84, rect((0, 0), (1, 1), (0, -50), (0, 18)), WHITE, bold=True),
+            label('Caption', 'LEVEL', '关卡', 26, rect((0, 0), (1, 0), (0, 44), (0, 12), (0.5, 0)), WHITE,
+                  bold=True)]},
+         {'name': 'Shut', 'active': False, 'components': [fill()], 'children': [
+             {'name': 'Padlock', 'components': [rect((0.5, 0.5), (0.5, 0.5), (72, 84), (0, 22)),
+                                                {'type': 'Image', 'fields': {'sprite': 'ui/padlock.png',
+                                                                             'preserveAspect': True,
+                                                                             'raycastTarget': False}}]},
+             label('Caption', 'LEVEL 1', '关卡 1', 26,
+                   rect((0, 0), (1, 0), (0, 44), (0, 12), (0.5, 0)), LOCKED_TEXT, bold=True)]}],
+        interactable=False, tints=True)
+    b['active'] = False
+    b['components'].append({'type': 'LevelButtonLook', 'fields': {
+        'button': {'ref': path, 'component': 'Button'},
+        'openLook': {'ref': path + '/Open'},
+        'lockedLook': {'ref': path + '/Shut'}}})
+    buttons = [b]
     return {
         'name': 'Chapter%dLevels' % chapter,
         'active': chapter == 1,
@@ -93,12 +85,11 @@ def level_list(chapter):
 def chapter_card(chapter, en_sub, zh_sub, calls):
     colour = POLICE_BLUE if chapter == 1 else POLICE_RED
     x = -270 if chapter == 1 else 270
-    n = CHAPTER_LEVELS[chapter - 1]
     return button('Chapter%d' % chapter, rect((0.5, 0.5), (0.5, 0.5), (460, 330), (x, -40)), colour, calls, [
         label('Name', 'CHAPTER %d' % chapter, '第%s章' % '一二'[chapter - 1], 58,
               rect((0, 1), (1, 1), (0, 80), (0, -40), (0.5, 1)), WHITE, bold=True),
         label('About', en_sub, zh_sub, 28, rect((0, 0.5), (1, 0.5), (-40, 80), (0, -10)), WHITE),
-        label('Levels', '%d LEVELS' % n, '%d个关卡' % n, 30, rect((0, 0), (1, 0), (0, 50), (0, 26), (0.5, 0)),
+        label('Levels', 'LEVELS', '关卡', 30, rect((0, 0), (1, 0), (0, 50), (0, 26), (0.5, 0)),
               GOLD, bold=True),
     ])
 
@@ -175,13 +166,14 @@ def unlock_panel():
 
 
 def handler(chapter):
-    n = CHAPTER_LEVELS[chapter - 1]
-    grid = '/Canvas/Chapter%dLevels/Grid/Level' % chapter
     return {'name': 'Chapter%d' % chapter, 'components': [{'type': 'LevelsHandler', 'fields': {
         'ModeSelect': {'ref': '/Canvas/ModeSelect'},
         'Locked': True,
-        'LevelButtons': [{'ref': grid + str(i + 1), 'component': 'Button'} for i in range(n)],
         'unlockPanel': {'ref': '/Canvas/UnlockPanel', 'component': 'UnlockPanel'},
+        'levelIndex': LEVEL_INDEX,
+        'chapter': chapter,
+        'buttonTemplate': {'ref': '/Canvas/Chapter%dLevels/Grid/Template' % chapter},
+        'countLabel': {'ref': '/Canvas/ModeSelect/Chapter%d/Levels' % chapter},
     }}]}
 
 

@@ -11,6 +11,7 @@
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavWorld.h"
 #include "game/GameBoot.h"
+#include "game/level/LevelFiles.h"
 
 namespace sc {
 namespace {
@@ -20,7 +21,7 @@ NavGeometry Geometry(const char* scene) {
     Engine engine;
     std::vector<std::string> errors;
     GameBoot::PrepareEngine(engine, errors);
-    auto s = SceneLoader::LoadFile(scene, "bench", -1, errors);
+    auto s = levelfiles::LoadFile(scene, "bench", -1, errors);
     return s ? NavGeometry::FromScene(*s) : NavGeometry{};
 }
 

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "game/bike/BikeControl.h"
 #include "game/combat/CheckDistance.h"
@@ -19,6 +20,7 @@
 #include "kits/shooter/FirstPersonController.h"
 #include "kits/shooter/GunRack.h"
 #include "kits/vehicles/RoadGraph.h"
+#include "kits/vehicles/VehicleDamage.h"
 
 namespace sc {
 
@@ -26,7 +28,9 @@ namespace {
 
 constexpr float kRadToDeg = 57.29578f;
 
-enum class Kind { Vehicle, Fighter, Helicopter };
+// Vehicle: to be caught by riding up to it. Wreck: a getaway to be shot to pieces (its crew comes
+// out when it breaks down).
+enum class Kind { Vehicle, Fighter, Helicopter, Wreck };
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
@@ -48,6 +52,7 @@ struct Autopilot::Target {
     Vector3 position;
     std::string name;
     Transform* transform = nullptr;
+    Vector3 velocity;
 };
 
 namespace {
@@ -89,6 +94,13 @@ void Autopilot::ReleaseAll() {
 
 void Autopilot::OnDisable() { ReleaseAll(); }
 
+void Autopilot::CallBike() {
+    // The enter button at a parked bike, else the call button; one tap, and again only if the
+    // bike has not come in a while (the walls may leave it no room beside him).
+    if (tapWait_ > 0) return;
+    if (Tap("/HUD/Controls/OnFoot/EnterBtn") || Tap("/HUD/Controls/OnFoot/BikeSpawn")) tapWait_ = 3;
+}
+
 bool Autopilot::Tap(const char* path) {
     GameObject* go = GameObject::Find(path);
     if (!go || !go->activeInHierarchy()) return false;
@@ -99,6 +111,14 @@ bool Autopilot::Tap(const char* path) {
     b->PointerUp();
     b->Click();
     return true;
+}
+
+Vector3 Autopilot::OfficerPosition() const {
+    if (auto* body = FindObjectOfType<FirstPersonController>(); body && body->gameObject()->activeInHierarchy())
+        return body->transform()->position();
+    LevelManager* lm = LevelManager::Instance();
+    if (GameObject* bike = lm ? lm->CurrentBike.Get() : nullptr) return bike->transform()->position();
+    return {};
 }
 
 void Autopilot::Update() {
@@ -121,6 +141,7 @@ void Autopilot::Update() {
         return;
     }
     const float dt = Time::deltaTime();
+    tapWait_ -= dt;
     // Panels are read, then closed as a player would.
     for (const char* panel : {"/HUD/InstructionPanel/Close", "/HUD/Tutorial/Msg1/Done", "/HUD/Tutorial/Msg2/Done",
                               "/HUD/Tutorial/Msg3/Done"}) {
@@ -139,15 +160,25 @@ void Autopilot::Update() {
     const bool firstChapter = GameManager::Instance()->isSimpleMode;
     for (auto* cd : root->GetComponentsInChildren<CheckDistance>()) {
         if (!cd->enabled() || cd->isout || cd->isHelicopter || !firstChapter) continue;
-        targets.push_back({Kind::Vehicle, cd->transform()->position(), cd->gameObject()->name, cd->transform()});
+        Vector3 vel;
+        if (auto* rb = cd->gameObject()->GetComponent<Rigidbody>()) vel = rb->velocity();
+        targets.push_back({Kind::Vehicle, cd->transform()->position(), cd->gameObject()->name, cd->transform(), vel});
     }
     for (auto* f : root->GetComponentsInChildren<FighterHealth>()) {
         if (f->dead) continue;
-        targets.push_back({Kind::Fighter, f->transform()->position(), f->gameObject()->name, f->transform()});
+        targets.push_back({Kind::Fighter, f->transform()->position(), f->gameObject()->name, f->transform(), {}});
+    }
+    for (auto* v : root->GetComponentsInChildren<VehicleDamage>()) {
+        // A getaway with a crew inside: the second chapter's officer shoots it until it breaks down.
+        GameObject* crew = v->passengers.Get();
+        if (v->wrecked || !crew || firstChapter || crew->transform()->childCount() == 0) continue;
+        Vector3 vel;
+        if (auto* rb = v->gameObject()->GetComponent<Rigidbody>()) vel = rb->velocity();
+        targets.push_back({Kind::Wreck, v->transform()->position(), v->gameObject()->name, v->transform(), vel});
     }
     for (auto* h : root->GetComponentsInChildren<HelicopterHealthScript>()) {
         if (h->helicopterDestroy) continue;
-        targets.push_back({Kind::Helicopter, h->transform()->position(), h->gameObject()->name, h->transform()});
+        targets.push_back({Kind::Helicopter, h->transform()->position(), h->gameObject()->name, h->transform(), {}});
     }
 
     // On foot whenever the officer's body is out (some levels start him on foot).
@@ -163,6 +194,84 @@ void Autopilot::Update() {
     }
 }
 
+namespace {
+
+// Where to steer on the roads: a point `ahead` metres along the way to `goal` (straight on at
+// each junction without one), how far off the next sharp turn is, and whether the way ends there.
+struct RoadAim {
+    bool ok = false;
+    Vector3 point;
+    float cornerIn = 1e9f;   // metres to the next turn sharper than 35°
+    float cornerAngle = 0;   // degrees of that turn
+    bool deadEnd = false;    // the way runs out at that point (no goal, nowhere to go on)
+};
+
+RoadAim AimAlongRoads(const RoadGraph& g, Vector3 pos, Vector3 fwd, const Vector3* goal, float ahead) {
+    RoadAim aim;
+    float tBike = 0;
+    const int from = g.NearestLink(pos, fwd, tBike);
+    if (from < 0) return aim;
+    std::vector<int> route{from};
+    float tEnd = g.link(from).length;
+    if (goal) {
+        float tGoal = 0;
+        const int to = g.NearestLink(*goal, {}, tGoal);
+        if (to < 0) return aim;
+        if (to != from || tGoal < tBike) {
+            auto rest = g.ShortestPath(g.link(from).to, g.link(to).from);
+            route.insert(route.end(), rest.begin(), rest.end());
+            route.push_back(to);
+        }
+        tEnd = tGoal;
+    } else {
+        // Straight on: at each node the road that turns least, never back the way it came.
+        while (route.size() < 6) {
+            const auto& l = g.link(route.back());
+            int next = -1;
+            float bestDot = -0.2f;  // no hairpins
+            for (int o : g.node(l.to).out) {
+                if (o == l.reverse) continue;
+                const float d = Vector3::Dot(g.link(o).dir, l.dir);
+                if (d > bestDot) bestDot = d, next = o;
+            }
+            if (next < 0) {
+                aim.deadEnd = true;
+                break;
+            }
+            route.push_back(next);
+        }
+    }
+    // Walk the route from the bike's place: the aim point, then the first sharp turn.
+    float walked = 0, t = tBike;
+    bool placed = false;
+    for (size_t i = 0; i < route.size(); ++i) {
+        const auto& l = g.link(route[i]);
+        const bool last = i + 1 == route.size();
+        const float stop = last && (goal || aim.deadEnd) ? std::min(l.length, tEnd) : l.length;
+        const float room = std::max(0.0f, stop - t);
+        if (!placed && (walked + room >= ahead || last)) {
+            aim.point = g.LanePoint(route[i], std::min(stop, t + (ahead - walked)));
+            placed = true;
+        }
+        walked += room;
+        t = 0;
+        if (last) {
+            if (aim.deadEnd) aim.cornerIn = walked, aim.cornerAngle = 180;
+            break;
+        }
+        const float turn = std::fabs(YawBetween(l.dir, g.link(route[i + 1]).dir));
+        if (turn > 35) {
+            aim.cornerIn = walked;
+            aim.cornerAngle = turn;
+            if (placed) break;
+        }
+    }
+    aim.ok = placed;
+    return aim;
+}
+
+}  // namespace
+
 void Autopilot::Ride(const std::vector<Target>& targets) {
     LevelManager* lm = LevelManager::Instance();
     GameObject* bikeObject = lm->CurrentBike.Get();
@@ -172,83 +281,81 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
         return;
     }
     Transform* bike = bikeObject->transform();
-    auto* control = bikeObject->GetComponent<BikeControl>();
-    const float speed = control ? control->speed / 3.6f : 0;  // m/s
+    auto* body = bikeObject->GetComponent<Rigidbody>();
+    const float speed = body ? Flat(body->velocity()).magnitude() : 0;  // m/s
     const Vector3 pos = bike->position();
     Vector3 fwd = Flat(bike->forward());
+    const float dt = Time::deltaTime();
 
-    // Vehicles first; then the nearest fighter or helicopter, to get off near it.
+    // Vehicles to catch first; then the nearest fighter, helicopter or getaway, to get off near it.
     const Target* best = nullptr;
     float bestDist = 1e9f;
+    // A crew just let out next to him comes before the next vehicle.
     bool vehicles = std::any_of(targets.begin(), targets.end(), [](const Target& t) { return t.kind == Kind::Vehicle; });
+    const bool crewClose = std::any_of(targets.begin(), targets.end(), [&](const Target& t) {
+        return t.kind == Kind::Fighter && (Flat(t.position) - Flat(pos)).magnitude() < crewRange;
+    });
     for (const auto& t : targets) {
-        if (vehicles && t.kind != Kind::Vehicle) continue;
+        if (vehicles && !crewClose && t.kind != Kind::Vehicle) continue;
+        if (crewClose && t.kind == Kind::Vehicle) continue;
         float d = (Flat(t.position) - Flat(pos)).magnitude();
         if (d < bestDist) bestDist = d, best = &t;
     }
-    if (!best) {
-        // Nothing to chase (a tutorial ride, or the last catch being wrapped up): ride on gently.
-        Input::SetAxis("Vertical", speed < 8 ? 0.5f : 0);
-        Input::SetAxis("Horizontal", 0);
-        Hold("left shift", false);
-        SetStatus("riding on");
-        return;
-    }
-    const float getOff = best->kind == Kind::Helicopter ? getOffRange * 2.5f : getOffRange;
-    if (best->kind != Kind::Vehicle && bestDist < getOff) {
-        Hold("left shift", false);
-        Input::SetAxis("Horizontal", 0);
-        Input::SetAxis("Vertical", speed > 1.5f ? -1.0f : 0.0f);
-        SetStatus("getting off near " + best->name);
-        if (speed <= 1.5f) Tap("/HUD/Controls/Riding/BikeExit");
-        return;
-    }
-
-    // Where to steer: along the roads while far, straight at it when near.
-    Vector3 aim = best->position;
-    if (const RoadNetwork* net = RoadNetwork::Find(); net && net->graph() && bestDist > directRange) {
-        const RoadGraph& g = *net->graph();
-        float tBike = 0, tTarget = 0;
-        int from = g.NearestLink(pos, fwd, tBike);
-        int to = g.NearestLink(best->position, {}, tTarget);
-        if (from >= 0 && to >= 0) {
-            // Walk the route from the bike's place on its link, a look-ahead's length on.
-            std::vector<int> route{from};
-            if (from != to) {
-                auto rest = g.ShortestPath(g.link(from).to, g.link(to).from);
-                route.insert(route.end(), rest.begin(), rest.end());
-                if (g.link(to).from != g.link(from).to || !rest.empty() || to != from) route.push_back(to);
-            }
-            float left = lookAhead, t = tBike;
-            for (size_t i = 0; i < route.size(); ++i) {
-                const auto& l = g.link(route[i]);
-                float room = l.length - t;
-                if (left <= room || i + 1 == route.size()) {
-                    aim = g.LanePoint(route[i], std::min(l.length, t + left));
-                    break;
-                }
-                left -= room;
-                t = 0;
-            }
+    if (best && best->kind != Kind::Vehicle) {
+        const float getOff = best->kind == Kind::Helicopter ? getOffRange * 2.5f : getOffRange;
+        if (bestDist < getOff) {
+            Hold("left shift", false);
+            Input::SetAxis("Horizontal", 0);
+            Input::SetAxis("Vertical", speed > 1.5f ? -1.0f : 0.0f);
+            SetStatus("getting off near " + best->name);
+            // One tap, as a thumb gives it; again only if nothing came of it.
+            if (speed <= 1.5f && tapWait_ <= 0 && Tap("/HUD/Controls/Riding/BikeExit")) tapWait_ = 1.5f;
+            return;
         }
     }
 
-    float angle = YawBetween(fwd, Flat(aim) - Flat(pos));
-    float steer = Clamp1(angle / 25.0f);
-    float throttle = std::fabs(angle) < 35 ? 1.0f : 0.45f;
-    if (std::fabs(angle) > 70 && speed > 9) throttle = -1;  // brake into a sharp turn
-
     // Stuck against something: back out with the wheel turned the other way.
     if (reverseTime_ > 0) {
-        reverseTime_ -= Time::deltaTime();
+        reverseTime_ -= dt;
         Input::SetAxis("Vertical", -1);
         Input::SetAxis("Horizontal", reverseSteer_);
         Hold("left shift", false);
         SetStatus("backing out");
         return;
     }
+
+    // Where to steer: along the roads while far, straight at it (where it will be) when near.
+    const float ahead = std::max(lookAhead, speed * 0.9f);
+    Vector3 aim = pos + fwd * ahead;
+    float cornerIn = 1e9f, cornerAngle = 0;
+    const RoadNetwork* net = RoadNetwork::Find();
+    const RoadGraph* graph = net && net->graph() && !net->graph()->links().empty() ? net->graph() : nullptr;
+    if (best && (bestDist <= directRange || !graph)) {
+        aim = best->position + best->velocity * std::min(1.5f, bestDist / std::max(speed, 5.0f));
+    } else if (graph) {
+        Vector3 goal = best ? best->position : Vector3{};
+        RoadAim r = AimAlongRoads(*graph, pos, fwd, best ? &goal : nullptr, ahead);
+        if (r.ok) {
+            aim = r.point;
+            cornerIn = r.cornerIn;
+            cornerAngle = r.cornerAngle;
+        }
+    }
+
+    float angle = YawBetween(fwd, Flat(aim) - Flat(pos));
+    float steer = Clamp1(angle / 25.0f);
+    // As fast as the next turn allows: braking at about 6 m/s² to take it at a speed that suits it.
+    float cornerSpeed = cornerAngle >= 170 ? 0.0f : cornerAngle > 60 ? 9.0f : 16.0f;
+    if (!best && cornerSpeed > 0) cornerSpeed = std::min(cornerSpeed, 9.0f);
+    const float allowed = std::sqrt(cornerSpeed * cornerSpeed + 2 * 6.0f * std::max(0.0f, cornerIn - 4));
+    float cap = best ? allowed : std::min(allowed, 9.0f);  // nothing to chase: ride on gently
+    if (best && best->kind != Kind::Vehicle && bestDist < 60) cap = std::min(cap, 6 + bestDist * 0.5f);
+    float throttle = std::fabs(angle) < 35 ? 1.0f : 0.45f;
+    if (speed > cap + 1.5f || (std::fabs(angle) > 70 && speed > 9)) throttle = -1;  // brake into the turn
+    else if (speed > cap) throttle = 0;
+
     if (speed < 1.0f && throttle > 0) {
-        stuckTime_ += Time::deltaTime();
+        stuckTime_ += dt;
         if (stuckTime_ > 2.5f && ridingTime_ > 4) {
             stuckTime_ = 0;
             reverseTime_ = 1.5f;
@@ -259,7 +366,12 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     }
     Input::SetAxis("Vertical", throttle);
     Input::SetAxis("Horizontal", steer);
-    Hold("left shift", std::fabs(angle) < 10 && bestDist > 30 && speed > 10);
+    Hold("left shift", best && throttle > 0.9f && std::fabs(angle) < 10 && bestDist > 30 && speed > 12 &&
+                           cap > speed + 5);
+    if (!best) {
+        SetStatus("riding on");
+        return;
+    }
     SetStatus((best->kind == Kind::Vehicle ? "chasing " : "riding to ") + best->name + ", " +
               std::to_string(static_cast<int>(bestDist / 50) * 50) + "+ m away at " +
               std::to_string(static_cast<int>(speed * 3.6f / 20) * 20) + "+ km/h");
@@ -295,13 +407,16 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
         // Nothing left to shoot here: back on the bike for what remains (after a look round).
         if (onFootTime_ > 1.5f) {
             SetStatus("calling the bike");
-            if (!Tap("/HUD/Controls/OnFoot/EnterBtn")) Tap("/HUD/Controls/OnFoot/BikeSpawn");
+            CallBike();
         }
         return;
     }
+    // Too far to walk to (a getaway driving off, a fight down the street): ride there.
+    const bool far = best->kind == Kind::Wreck ? bestDist > 45 : bestDist > 80;
+    if (far && onFootTime_ > 1.5f) CallBike();
 
     // Aim at the chest of a fighter, the body of a helicopter.
-    Vector3 aimPoint = best->position + Vector3{0, best->kind == Kind::Fighter ? 1.2f : 0.5f, 0};
+    Vector3 aimPoint = best->position + Vector3{0, best->kind == Kind::Fighter ? 1.2f : best->kind == Kind::Wreck ? 0.8f : 0.5f, 0};
     Vector3 to = aimPoint - eye;
     float flat = Flat(to).magnitude();
     float yawErr = YawBetween(Flat(body->transform()->forward()), Flat(to));
@@ -346,7 +461,7 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
     }
     // Close in on a fighter that is far; stand and shoot when near.
     // Blocked, it also closes in, sliding along what is in the way round to the other side.
-    bool closeIn = best->kind == Kind::Fighter ? bestDist > closeInRange : bestDist > 45;
+    bool closeIn = best->kind == Kind::Fighter ? bestDist > closeInRange : best->kind == Kind::Wreck ? bestDist > 25 : bestDist > 45;
     if (!clear && bestDist > 4) closeIn = true;
     Input::SetAxis("Vertical", closeIn && std::fabs(yawErr) < 30 ? 1.0f : 0.0f);
 }

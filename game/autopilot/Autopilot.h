@@ -23,6 +23,7 @@ public:
     float getOffRange = 18;        // from a fighter, metres; a helicopter twice that
     float fireCone = 2.5f;         // degrees of aim error within which it fires
     float closeInRange = 14;       // on foot, walk until this close to a fighter
+    float crewRange = 35;          // fighters this close are shot before the next vehicle is chased
     // After the outcome: 0 stops there (autoplay), 1 goes on to the next level and retries a
     // lost one (the demo), 2 plays the same level again (the benchmark's repeatable ride).
     std::int32_t afterOutcome = 0;
@@ -36,9 +37,13 @@ public:
         v.Field("getOffRange", getOffRange);
         v.Field("fireCone", fireCone);
         v.Field("closeInRange", closeInRange);
+        v.Field("crewRange", crewRange);
         v.Field("afterOutcome", afterOutcome);
         v.Field("status", status);
     }
+
+    // The officer's body in use: the bike while riding, else the one on foot.
+    Vector3 OfficerPosition() const;
 
     void Update() override;
     void OnDisable() override;
@@ -49,10 +54,12 @@ private:
     void Walk(const std::vector<Target>& targets);
     bool Tap(const char* path);  // a tap on a shown, usable button; false when there is none
     void Hold(const char* key, bool down);
+    void CallBike();
     void SetStatus(const std::string& s);
     void ReleaseAll();
 
     float panelTime_ = 0;
+    float tapWait_ = 0;  // a button tapped is given time to act before it is tapped again
     float stuckTime_ = 0, reverseTime_ = 0;
     float fireCooldown_ = 0;
     float onFootTime_ = 0, ridingTime_ = 0;

@@ -78,6 +78,9 @@ Sequence BikeDrop::In() {
 // ---- getting off
 
 void BikeDrop::BikeExitbtn() {
+    // Nobody on the bike (a second tap while getting off): a second dismount queued behind the
+    // first would hide the bike under a mount pressed meanwhile and leave the officer nowhere.
+    if (!opened) return;
     if (LevelManager* lm = LevelManager::Instance()) {
         lm->IsEqipedMode = true;
         // "Get off and fight" is done once he is off; it must not hang over the fight.

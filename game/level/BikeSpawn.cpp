@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
 
@@ -48,6 +49,12 @@ void BikeSpawn::Spawn() {
     vehical->SetActive(true);
     vehical->transform()->SetPosition(origin + right * side + Vector3::up() * 2.0f + forward * 3.0f);
     vehical->transform()->SetEulerAngles(player->transform()->eulerAngles());
+    // Put down at rest: a bike placed again while it still falls from the last call would keep
+    // that speed, and press after press it grows until the bike goes through the street.
+    if (Rigidbody* rb = vehical->GetComponent<Rigidbody>()) {
+        rb->SetVelocity(Vector3::zero());
+        rb->SetAngularVelocity(Vector3::zero());
+    }
 }
 
 }  // namespace sc

@@ -56,6 +56,9 @@ public:
     bool ispause = false;
     std::vector<Ref<AudioSource>> allAudioSource;
     Ref<GameObject> pausePanel;  // shown by PauseGame, hidden by ResumeGame
+    // The chapter index the scene's levels come from (game/level/LevelFiles.h); the scene file then
+    // lists no levels itself, they are put into Levels and Mode2Levels as it loads.
+    std::string levelIndex;
 
     template <class V>
     void Reflect(V& v) {
@@ -89,6 +92,7 @@ public:
         v.Field("ispause", ispause);
         v.Field("allAudioSource", allAudioSource);
         v.Field("pausePanel", pausePanel);
+        v.Field("levelIndex", levelIndex);
 
         v.Operation("CutSceneOn", &LevelManager::CutSceneOn);
         v.Operation("CutSceneOff", &LevelManager::CutSceneOff);

@@ -1,12 +1,20 @@
 #include "game/menus/LevelsHandler.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/level/LevelFiles.h"
 #include "game/menus/StartupSupport.h"
 #include "game/services/AdShow.h"
+#include "game/services/LanguageManager.h"
+#include "game/services/LanguageTextComponent.h"
 #include "game/services/SoundManager.h"
 #include "game/state/DataHandler.h"
 #include "game/state/GameManager.h"
@@ -34,7 +42,77 @@ const Chapters* Chapter(std::size_t index) {
     return &d->Data.chapters[index];
 }
 
+// Buttons per row for a chapter of n levels, so that up to 24 fit the screen.
+int PerRow(int n) { return n <= 12 ? 4 : (n <= 20 ? 5 : 6); }
+
+void SetCaption(GameObject* g, const std::string& en, const std::string& zh) {
+    if (!g) return;
+    if (auto* l = g->GetComponent<LanguageTextComponent>()) {
+        l->EnglishText = en;
+        l->ChineseText = zh;
+        l->ChangLanguage(LanguageManager::mLanguage);
+    } else if (auto* t = g->GetComponent<Text>()) {
+        t->text = en;
+    }
+}
+
+GameObject* Child(GameObject* g, const char* path) {
+    Transform* t = g->transform();
+    std::string_view rest = path;
+    while (t && !rest.empty()) {
+        const size_t slash = rest.find('/');
+        t = t->Find(rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    return t ? t->gameObject() : nullptr;
+}
+
 }  // namespace
+
+void LevelsHandler::Awake() {
+    if (!levelIndex.empty()) MakeButtons();
+}
+
+void LevelsHandler::MakeButtons() {
+    GameObject* tpl = buttonTemplate.Get();
+    if (!tpl || !tpl->GetComponent<Button>() || !tpl->GetComponent<RectTransform>()) {
+        Log::Error("LevelsHandler: chapter " + std::to_string(chapter) +
+                   " has no template button (with a RectTransform) to make its level buttons from");
+        return;
+    }
+    const int n = levelfiles::ChapterLevelCount(levelIndex, chapter);
+    if (n <= 0) return;  // the index's faults are in the log
+    tpl->SetActive(false);
+    const RectTransform* shape = tpl->GetComponent<RectTransform>();
+    const int perRow = PerRow(n);
+    const int rows = (n + perRow - 1) / perRow;
+    // Three rows of the template's size fit under the title; more rows shrink the buttons.
+    const float scale = rows > 3 ? 3.0f / static_cast<float>(rows) : 1.0f;
+    const float w = shape->sizeDelta.x * scale, h = shape->sizeDelta.y * scale, gap = 36 * scale;
+    const Vector2 centre = shape->anchoredPosition;
+    LevelButtons.clear();
+    for (int i = 0; i < n; ++i) {
+        const int number = i + 1;
+        GameObject* b = Instantiate(tpl, tpl->transform()->parent());
+        if (!b) return;
+        b->name = "Level" + std::to_string(number);
+        const int row = i / perRow, col = i % perRow;
+        const int inRow = std::min(perRow, n - row * perRow);
+        auto* rt = b->GetComponent<RectTransform>();
+        rt->sizeDelta = {w, h};
+        rt->anchoredPosition = {centre.x + (static_cast<float>(col) - static_cast<float>(inRow - 1) / 2) * (w + gap),
+                                centre.y + (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * (h + gap)};
+        if (GameObject* num = Child(b, "Open/Number"))
+            if (auto* t = num->GetComponent<Text>()) t->text = std::to_string(number);
+        SetCaption(Child(b, "Shut/Caption"), "LEVEL " + std::to_string(number), "关卡 " + std::to_string(number));
+        auto* button = b->GetComponent<Button>();
+        for (PersistentCall& c : button->onClick.persistent)
+            if (c.operation == "PlayLevel") c.arg = Arg::Int(number);
+        LevelButtons.emplace_back(button);
+        b->SetActive(true);
+    }
+    SetCaption(countLabel.Get(), std::to_string(n) + " LEVELS", std::to_string(n) + "个关卡");
+}
 
 void LevelsHandler::Start() {
     Time::SetTimeScale(1);

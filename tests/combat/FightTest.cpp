@@ -12,6 +12,7 @@
 #include "kits/shooter/Gun.h"
 #include "kits/shooter/GunRack.h"
 #include "kits/shooter/HealthDisplay.h"
+#include "game/combat/BikeDrop.h"
 #include "kits/shooter/PlayerHealth.h"
 #include "kits/shooter/ShooterHooks.h"
 
@@ -29,9 +30,12 @@ protected:
         Play(firstChapter, level, 1);
         Seconds(6.0f);  // cut scene, the director's cover, the mount and its uncover
         CloseInstruction();
-        Click("/HUD/Controls/Riding/BikeExit");
-        Seconds(2.5f);  // placed beside the bike and landed
-        ASSERT_TRUE(lm().IsEqipedMode);
+        // In the narrow alley the spawner finds no room for the bike: he starts there on foot.
+        if (lm().CurrentBike->GetComponent<BikeDrop>()->opened) {
+            Click("/HUD/Controls/Riding/BikeExit");
+            Seconds(2.5f);  // placed beside the bike and landed
+            ASSERT_TRUE(lm().IsEqipedMode);
+        }
         ASSERT_TRUE(body()->activeInHierarchy());
     }
 

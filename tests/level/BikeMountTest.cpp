@@ -365,3 +365,41 @@ TEST_F(BikeMount, ABodyThatFallsOffTheWorldIsPutBackOnTheGroundItLastStoodOn) {
         EXPECT_LT(falling->GetComponent<Rigidbody>()->speed(), 3.0f) << "no fall speed kept";
     }
 }
+
+TEST_F(BikeMount, ABikeCalledAgainAndAgainArrivesAtRestAndIsRidden) {
+    // Off the bike and calling it straight back with an impatient thumb: the mount waits behind
+    // the dismount's uncover, and every press places the bike anew meanwhile. It must not
+    // gather fall speed from press to press.
+    StartRiding();
+    PressExit();
+    Seconds(1.5f);
+    ASSERT_TRUE(body()->activeInHierarchy());
+    for (int i = 0; i < 200; ++i) {
+        Click("/HUD/Controls/OnFoot/BikeSpawn");
+        Frame();
+    }
+    Rigidbody* rb = bike()->GetComponent<Rigidbody>();
+    EXPECT_LT(rb->speed(), 1.0f) << "each press puts it down at rest";
+    auto* guard = Obj("/Director")->GetComponent<FallGuard>();
+    const int putBacks = guard->putBacks;
+    Seconds(6.0f);
+    ExpectRiding();
+    EXPECT_LT(rb->speed(), 3.0f) << "standing beside where he called it";
+    EXPECT_LT(Vector3::Distance(bike()->transform()->position(), body()->transform()->position()), 8.0f);
+    EXPECT_EQ(guard->putBacks, putBacks) << "it never fell through the street";
+}
+
+TEST_F(BikeMount, ExitPressedAgainWhileGettingOffIsIgnored) {
+    // Two quick taps on the exit button and then the enter button: one dismount, then the mount.
+    StartRiding();
+    PressExit();
+    Frame();
+    PressExit();
+    const std::size_t pending = fade().Pending().size();
+    PressEnter();
+    EXPECT_GT(fade().Pending().size(), pending) << "the mount queued behind the one dismount";
+    Seconds(8.0f);
+    ExpectRiding();
+    EXPECT_TRUE(Shown("/Bikes/Bike1")) << "the bike he rides is in the scene";
+    EXPECT_FLOAT_EQ(fade().alpha, 0.0f);
+}

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "LevelTestSupport.h"
+#include "game/combat/BikeDrop.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -28,9 +29,13 @@ public:
         Play(firstChapter, level, 1);
         Seconds(6.0f);
         CloseInstruction();
-        Click("/HUD/Controls/Riding/BikeExit");
-        Seconds(2.5f);
-        ASSERT_TRUE(lm().IsEqipedMode);
+        // In the narrow alley the spawner finds no room for the bike: he starts there on foot.
+        if (lm().CurrentBike->GetComponent<BikeDrop>()->opened) {
+            Click("/HUD/Controls/Riding/BikeExit");
+            Seconds(2.5f);
+            ASSERT_TRUE(lm().IsEqipedMode);
+        }
+        ASSERT_TRUE(body()->activeInHierarchy());
     }
     GameObject* body() { return lm().PlayerMain->transform()->Find("FPS Player")->gameObject(); }
     GunRack& rack() { return *body()->GetComponent<GunRack>(); }

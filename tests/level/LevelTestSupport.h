@@ -24,6 +24,7 @@
 #include "game/level/LevelManager.h"
 #include "game/services/LanguageManager.h"
 #include "game/state/GameManager.h"
+#include "game/level/LevelFiles.h"
 #include "game/state/SaveLoadManager.h"
 #include "kits/fade/ScreenFade.h"
 #include "tests/support/GameHarness.h"
@@ -45,6 +46,7 @@ protected:
 
     std::unique_ptr<Scene> LoadFixture(int index, std::vector<std::string>& errs) {
         Json doc = Json::parse(std::ifstream(SceneLoader::ResolveContentPath(kFixture)));
+        if (!levelfiles::Assemble(doc, kFixture, errs)) return nullptr;
         if (patch_) patch_(doc);
         return SceneLoader::LoadJson(doc, kFixture, "GamePlay", index, errs);
     }

@@ -5,8 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "game/level/LevelFiles.h"
+#include "game/level/LevelManager.h"
 #include "tests/menus_levels/LevelSelectFixture.h"
 
 namespace sc::test {
@@ -17,19 +20,15 @@ const HostNotice kCommon{"ADShowNative", "101"};
 const HostNotice kHome{"ADShowNative", "106"};
 const HostNotice kUnlockVideo{"TestADShowVideo", "Unlock"};
 
-// The level lists of the gameplay scene, which the buttons must match one for one.
-std::size_t GameplayLevels(const char* list) {
-    std::ifstream in(SceneLoader::ResolveContentPath("scenes/GamePlay.scene.json"));
-    Json doc = Json::parse(in);
-    for (auto& o : doc["objects"])
-        for (auto& c : o.value("components", Json::array()))
-            if (c["type"] == "LevelManager") return c["fields"][list].size();
-    return 0;
+// The chapters' level counts from the chapter index, which the buttons must match one for one.
+std::size_t GameplayLevels(int chapter) {
+    const int n = levelfiles::ChapterLevelCount(levelfiles::kIndex, chapter);
+    return n < 0 ? 0 : static_cast<std::size_t>(n);
 }
 
 TEST_F(LevelSelectScreen, EachChapterHasOneButtonPerGameplayLevelPassingItsOwnNumber) {
     Open(Progress(1));
-    const std::size_t counts[] = {GameplayLevels("Levels"), GameplayLevels("Mode2Levels")};
+    const std::size_t counts[] = {GameplayLevels(1), GameplayLevels(2)};
     ASSERT_GT(counts[0], 0u);
     ASSERT_GT(counts[1], 0u);
     for (int chapter = 1; chapter <= 2; ++chapter) {
@@ -362,4 +361,83 @@ TEST_F(LevelSelectScreen, BackGoesToTheMainMenu) {
 }
 
 }  // namespace
+namespace {
+
+// A content folder that is the real one plus one first-chapter level written as a file and listed
+// last in the chapter index, as a level designer adds one.
+class ContentWithExtraLevel {
+public:
+    explicit ContentWithExtraLevel(const std::filesystem::path& dir) : dir_(dir), real_(ProjectSettings::ContentDir()) {
+        namespace fs = std::filesystem;
+        fs::create_directories(dir_ / "levels");
+        for (const auto& e : fs::directory_iterator(real_))
+            if (e.path().filename() != "levels") fs::create_directory_symlink(e.path(), dir_ / e.path().filename());
+        for (const auto& e : fs::directory_iterator(fs::path(real_) / "levels"))
+            if (e.path().filename() != "chapters.json") fs::create_symlink(e.path(), dir_ / "levels" / e.path().filename());
+        Json index = Json::parse(std::ifstream(fs::path(real_) / "levels" / "chapters.json"));
+        index["chapters"][0].push_back("extra.level.json");
+        std::ofstream(dir_ / "levels" / "chapters.json") << index.dump(1);
+        levels_ = static_cast<int>(index["chapters"][0].size());
+        // A fight among barrels: three gangsters to clear, on the first level's street.
+        Json level = {
+            {"level", "Extra"},
+            {"SpawnPoint", "Spawn"},
+            {"Objective", 3},
+            {"isTimeBased", true},
+            {"LevelTime", 90},
+            {"Instruction", "clear the barrel yard"},
+            {"InstructionCh", "清理油桶场"},
+            {"LevelObject",
+             {{"children",
+               {{{"name", "Spawn"}, {"position", {0, 0, 0}}},
+                {{"name", "Gangsters"},
+                 {"children",
+                  {{{"name", "Gangster1"}, {"prefab", "prefabs/gangster_fighter.prefab.json"}, {"position", {2, 0, 30}}},
+                   {{"name", "Gangster2"}, {"prefab", "prefabs/gangster_fighter.prefab.json"}, {"position", {-2, 0, 34}}},
+                   {{"name", "Gangster3"}, {"prefab", "prefabs/gangster_fighter.prefab.json"}, {"position", {0, 0, 38}}}}}}}}}}};
+        std::ofstream(dir_ / "levels" / "extra.level.json") << level.dump(1);
+        ProjectSettings::SetContentDir(dir_.string());
+    }
+    ~ContentWithExtraLevel() {
+        ProjectSettings::SetContentDir(real_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    int Levels() const { return levels_; }
+
+private:
+    std::filesystem::path dir_;
+    std::string real_;
+    int levels_ = 0;
+};
+
+}  // namespace
+
+TEST_F(LevelSelectScreen, ALevelAddedAsAFileGetsItsButtonAndPlaysInTheGameplayScene) {
+    ContentWithExtraLevel content(game_.dataDir() / "content");
+    const int n = content.Levels();
+    Open(Progress(n));
+    ASSERT_EQ(Handler(1).LevelButtons.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(Find("/Canvas/ModeSelect/Chapter1/Levels")->GetComponent<Text>()->text, std::to_string(n) + " LEVELS");
+    ASSERT_TRUE(Click("/Canvas/ModeSelect/Chapter1"));
+    Frame();
+    const std::string last = LevelButton(1, n);
+    EXPECT_EQ(Find(last + "/Open/Number")->GetComponent<Text>()->text, std::to_string(n));
+    ASSERT_TRUE(Click(last)) << "the added level is open once the one before it is won";
+    EXPECT_EQ(GameManager::Instance()->CurrentLevel, n);
+
+    std::vector<std::string> errors;
+    auto scene = levelfiles::LoadFile("scenes/GamePlay.scene.json", "GamePlay", -1, errors);
+    ASSERT_NE(scene, nullptr) << (errors.empty() ? "" : errors.front());
+    GameObject* director = scene->FindByPath("/Director");
+    ASSERT_NE(director, nullptr);
+    const LevelManager& lm = *director->GetComponent<LevelManager>();
+    ASSERT_EQ(lm.Levels.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(lm.Levels.back().LevelObject.Get(), scene->FindByPath("/Levels/Extra"));
+    EXPECT_EQ(lm.Levels.back().SpawnPoint.Get(), scene->FindByPath("/Levels/Extra/Spawn")->transform());
+    EXPECT_EQ(lm.Levels.back().Objective, 3);
+    EXPECT_EQ(lm.Levels.back().LevelTime, 90);
+    EXPECT_EQ(lm.Levels.back().InstructionCh, "清理油桶场");
+}
+
 }  // namespace sc::test

@@ -9,6 +9,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/ActiveServices.h"
 #include "game/GameBoot.h"
+#include "game/level/LevelFiles.h"
 
 namespace sc::test {
 namespace {
@@ -87,7 +88,7 @@ std::string GameHarness::LogText() const {
 }
 
 void GameHarness::StandIns(std::set<std::string> names) {
-    auto files = SceneLoader::FileSource();
+    auto files = levelfiles::Source();
     engine_->SetSceneSource([names = std::move(names), files](const std::string& name, int index,
                                                                std::vector<std::string>& errors) {
         if (names.count(name)) return std::make_unique<Scene>(name, index);
