@@ -13,19 +13,23 @@ void ApplyToWindow(const GameSettings& s, PlaySession& session, GameWindow& wind
     // At the start --fullscreen wins over a windowed setting.
     if (!atStart || s.fullscreen) window.SetFullscreen(s.fullscreen);
     session.SetFrameTimeOverlay(s.frameTimeOverlay);
-    GameSettings::Graphics g = s.graphics;
-    // Automatic: a software renderer spends much of a frame on shadows; a real card does not.
-    if (g == GameSettings::Graphics::Automatic)
-        g = PlaySession::SoftwareRenderer() ? GameSettings::Graphics::Medium : GameSettings::Graphics::High;
-    switch (g) {
+    // Automatic holds the frame rate by lowering the 3D resolution and the shadows; it starts
+    // lower on a software renderer, where the 3D view costs most.
+    switch (s.graphics) {
         case GameSettings::Graphics::Low:
-            session.SetShadowRadius(0);
+            session.SetQuality(QualityGovernor::kLow);
             break;
         case GameSettings::Graphics::Medium:
-            session.SetShadowRadius(30);
+            session.SetQuality(QualityGovernor::kMedium);
             break;
-        default:
-            session.SetShadowRadius(60);
+        case GameSettings::Graphics::High:
+            session.SetQuality(QualityGovernor::kHigh);
+            break;
+        case GameSettings::Graphics::Automatic:
+            // Not again on every settings change: the level it found stays.
+            if (atStart || !session.Quality().Automatic())
+                session.SetAutomaticQuality(PlaySession::SoftwareRenderer() ? QualityGovernor::kMedium
+                                                                            : QualityGovernor::kHigh);
             break;
     }
 }

@@ -54,6 +54,7 @@ bool CommandUsage(const std::string& cmd, std::ostream& o) {
              "  --demo            the autopilot plays, from --level C-N on (default 1-1)\n"
              "  --bench SECONDS   the autopilot rides a level at a fixed frame length for that\n"
              "                    long; the last line is: frames N, median X ms, p99 Y ms, fps Z\n"
+             "  --graphics Q      low, medium, high or auto for this run, over the settings\n"
              "  The demo and the benchmark keep their save in a temporary folder unless --data-dir.\n"
              "  Without a display it refuses with a message and status 1; sim, save and\n"
              "  content check run anywhere. Ctrl-C ends it as closing the window does.\n";

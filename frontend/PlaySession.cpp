@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -60,6 +61,9 @@ bool IsBackButton(const std::string& name) {
     return n == "back" || n == "btnback" || n == "backbtn" || n == "close" || n == "resume" || n == "no" ||
            n == "btnno" || n == "closebtn";
 }
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 }  // namespace
 
@@ -372,10 +376,13 @@ void PlaySession::OnClick(PointerTracker::TargetId id) {
 }
 
 void PlaySession::Step(float dt) {
+    frameStart_ = Clock::now();
     if (hooks_.host) hooks_.host->DeliverCallbacks();
     if (hooks_.padContext) Bindings::SetPadContext(hooks_.padContext());
     if (hooks_.replayFrame) dt = hooks_.replayFrame(dt);
+    auto started = Clock::now();
     engine_.Frame(dt);
+    if (profiling_) times_.game = MsSince(started);
     UpdateMouseLook();
     if (hooks_.afterFrame) hooks_.afterFrame(dt);
     if (hooks_.rumble)
@@ -398,10 +405,28 @@ void PlaySession::UpdateMouseLook() {
 void PlaySession::Draw(float dt) {
     int w = 0, h = 0;
     window_.DrawableSize(w, h);
+    auto started = Clock::now();
     gatherer_->Gather(engine_, frame_);
+    if (profiling_) times_.scene = MsSince(started);
     frame_.shadows.enabled = shadows_;
     if (shadows_) frame_.shadows.radius = shadowRadius_;
+    if (qualityOn_) {
+        const QualityGovernor::Level& q = quality_.Settings();
+        renderer_->SetResolutionScale(q.resolutionScale);
+        renderer_->SetShadowMapSize(q.shadowMapSize);
+        frame_.shadows.enabled = q.shadowRadius > 0;
+        frame_.shadows.radius = q.shadowRadius;
+    }
     renderer_->Render(frame_, w, h);
+    if (profiling_) {
+        times_.shadow = renderer_->LastStats().shadowMs;
+        times_.view = renderer_->LastStats().viewMs;
+        times_.draws = renderer_->LastStats().draws;
+        times_.shadowCasters = renderer_->LastStats().shadowCasters;
+        times_.triangles = renderer_->LastStats().triangles;
+        times_.resolutionScale = renderer_->ResolutionScale();
+    }
+    started = Clock::now();
 
     imgui_->BeginFrame();
     UiPainter painter(*imgui_);
@@ -435,7 +460,8 @@ void PlaySession::Draw(float dt) {
     if (overlay_) {
         char text[64];
         const float ms = frameTimeAverage_ * 1000.0f;
-        std::snprintf(text, sizeof text, "%.1f ms  %.0f fps", ms, ms > 0 ? 1000.0f / ms : 0.0f);
+        std::snprintf(text, sizeof text, "%.1f ms  %.0f fps  %d%%", ms, ms > 0 ? 1000.0f / ms : 0.0f,
+                      static_cast<int>(std::lround(renderer_->ResolutionScale() * 100)));
         UiPainter::TextStyle ts{18, Float4{1, 1, 0.6f, 1}, UiPainter::HAlign::Right, UiPainter::VAlign::Top, false};
         painter.Image(UiBox::Rect(static_cast<float>(w) - 190, 6, 184, 28),
                       UiPainter::ImageStyle{Float4{0, 0, 0, 0.55f}, 0, UiPainter::FillMethod::None, 0, 1, true, 4});
@@ -448,6 +474,16 @@ void PlaySession::Draw(float dt) {
     }
     pointers_->SetAreas(std::move(areas));
     imgui_->EndFrame();
+    if (profiling_) {
+        glFinish();
+        times_.interface = MsSince(started);
+    }
+}
+
+void PlaySession::SetProfiling(bool on) {
+    profiling_ = on;
+    renderer_->SetProfiling(on);
+    times_ = {};
 }
 
 bool PlaySession::SoftwareRenderer() {
@@ -458,7 +494,16 @@ bool PlaySession::SoftwareRenderer() {
            name.find("Software") != std::string::npos || name.find("swrast") != std::string::npos;
 }
 
-void PlaySession::Present() { window_.Swap(); }
+void PlaySession::Present() {
+    auto started = Clock::now();
+    window_.Swap();
+    if (profiling_) {
+        glFinish();
+        times_.swap = MsSince(started);
+    }
+    // The frame's own cost, from the game's step to the picture shown, steers the quality.
+    if (qualityOn_ && frameStart_ != Clock::time_point{}) quality_.Frame(MsSince(frameStart_));
+}
 
 Screenshot PlaySession::Capture() const {
     int w = 0, h = 0;

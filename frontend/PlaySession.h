@@ -6,6 +6,8 @@
 
 #include <SDL_events.h>
 
+#include <chrono>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "frontend/GamepadInput.h"
 #include "frontend/KeyboardMap.h"
 #include "frontend/PointerTracker.h"
+#include "frontend/QualityGovernor.h"
 #include "frontend/RenderFrame.h"
 #include "frontend/Screenshot.h"
 
@@ -78,6 +81,16 @@ public:
     bool QuitRequested() const;
     void RequestQuit() { quit_ = true; }
 
+    // The 3D view's quality from here on: a fixed level of the ladder, or the automatic one that
+    // holds the frame rate (targetFps) by lowering the 3D resolution and the shadows. Until either
+    // is called the view is at full resolution with the shadows set above.
+    void SetQuality(int level) { quality_.SetFixed(level), qualityOn_ = true; }
+    void SetAutomaticQuality(int start, float targetFps = 60) {
+        quality_.SetAutomatic(start, targetFps);
+        qualityOn_ = true;
+    }
+    const QualityGovernor& Quality() const { return quality_; }
+
     // The sun's shadows cost most on software renderers; they can be switched off.
     void SetShadows(bool on) { shadows_ = on; }
     bool Shadows() const { return shadows_; }
@@ -93,6 +106,16 @@ public:
     void Rumble(float strength, int ms) {
         if (pads_) pads_->Rumble(strength, ms);
     }
+
+    // Where the last frame's time went, in wall milliseconds, while profiling: the game's step,
+    // the scene walk, the sun's shadow map, the rest of the 3D view, the interface, the swap.
+    // Profiling waits for the GPU after each part, so it is for the benchmark only.
+    struct FrameTimes {
+        double game = 0, scene = 0, shadow = 0, view = 0, interface = 0, swap = 0;
+        double draws = 0, triangles = 0, shadowCasters = 0, resolutionScale = 1;  // what the 3D view drew
+    };
+    void SetProfiling(bool on);
+    const FrameTimes& LastTimes() const { return times_; }
 
     Screenshot Capture() const;
     const RenderFrame& LastFrame() const { return frame_; }
@@ -132,6 +155,11 @@ private:
     std::map<std::string, float> padHeld_;  // menu navigation: controls past the press point
     PointerTracker::TargetId padFocus_ = 0;
     bool overlay_ = false;
+    bool profiling_ = false;
+    FrameTimes times_;
+    QualityGovernor quality_;
+    bool qualityOn_ = false;
+    std::chrono::steady_clock::time_point frameStart_{};
     float frameTimeAverage_ = 0;
     Ref<InputField> focus_;
     float caretClock_ = 0;

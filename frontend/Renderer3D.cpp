@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,11 @@ namespace sc {
 
 namespace {
 
+// Lit meshes. What can be is worked out per vertex (the sky's and the sun's light on the
+// surface, its place in the shadow map) and the fog's distance comes from the pixel's depth, so
+// a pixel interpolates little and only adds up, looks the shadow map up and fogs: on a software
+// renderer the fragment shader is most of a frame. Built in four variants: with the sun's
+// shadows (SHADOWS) or without, and with the draw's few lamps lighting each pixel (LAMPS) or not.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -18,90 +24,117 @@ layout(location = 2) in vec4 aColour;
 uniform mat4 uModel;
 uniform mat4 uNormalMat;
 uniform mat4 uViewProj;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec4 vColour;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorldPos = w.xyz;
-    vNormal = (uNormalMat * vec4(aNormal, 0.0)).xyz;
-    vColour = aColour;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMeshFs = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec4 vColour;
 uniform vec4 uColour;
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
+uniform int uUnlit;
+uniform int uTwoSided;
+out vec4 vAmbient;  // the colour in the sky's light (and the sun's, without shadows), and its alpha
+#ifdef SHADOWS
+uniform mat4 uShadowMat;
+out vec3 vSun;      // what the sun adds where nothing shadows it
+out vec3 vShadow;   // the point in the shadow map
+#endif
+#ifdef LAMPS
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec3 vBase;
+#endif
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 base = uColour * aColour;
+    vec3 n = normalize((uNormalMat * vec4(aNormal, 0.0)).xyz);
+    // A two-sided surface seen from behind is lit on the side that faces the camera.
+    if (uTwoSided != 0 && dot(n, w.xyz - uCameraPos) > 0.0) n = -n;
+    vec3 sun = vec3(0.0);
+    if (uUnlit != 0) {
+        vAmbient = base;
+    } else {
+        vAmbient = vec4(base.rgb * uAmbient * (0.8 + 0.2 * n.y), base.a);
+        sun = base.rgb * uSunColour * max(dot(n, -uSunDir), 0.0);
+    }
+#ifdef SHADOWS
+    vSun = sun;
+    vShadow = (uShadowMat * vec4(w.xyz + n * 0.04, 1.0)).xyz;  // an orthographic map: w stays 1
+#else
+    vAmbient.rgb += sun;
+#endif
+#ifdef LAMPS
+    vWorldPos = w.xyz;
+    vNormal = (uNormalMat * vec4(aNormal, 0.0)).xyz;
+    vBase = uUnlit != 0 ? vec3(0.0) : base.rgb;
+#endif
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(
+in vec4 vAmbient;
+#ifdef SHADOWS
+in vec3 vSun;
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+#endif
+#ifdef LAMPS
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec3 vBase;
+// This draw's own lamps (see DrawLights): the loop's length is the same for every pixel of a draw.
+uniform int uLightCount;
+uniform vec4 uLightPosRange[4];
+uniform vec4 uLightColour[4];
+#endif
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 uniform int uFogOn;
-uniform int uUnlit;
-uniform vec4 uLightPosRange[16];
-uniform vec4 uLightColour[16];
-uniform highp sampler2DShadow uShadowMap;
-uniform mat4 uShadowMat;
-uniform int uShadowOn;
-uniform float uShadowTexel;
-// Which lamps reach each ground cell (up to four, 1 + the lamp's index; see LightGrid).
-uniform highp usampler2D uLightGrid;
-uniform vec3 uGridInfo;  // origin x, origin z, 1 / cell size
+uniform vec2 uClip;  // near and far planes
 out vec4 fragColour;
+#ifdef SHADOWS
 // 1 in full sun, 0 in the sun's shadow; softened by the filtered lookup, faded out at the
 // edge of the shadowed area so its border never shows.
-float SunVisibility(vec3 n) {
-    if (uShadowOn == 0) return 1.0;
-    vec4 p = uShadowMat * vec4(vWorldPos + n * 0.04, 1.0);
-    vec3 c = p.xyz / p.w;
+float SunVisibility() {
+    vec3 c = vShadow;
     if (c.z >= 1.0) return 1.0;
     vec2 edge = min(c.xy, 1.0 - c.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     if (fade <= 0.0) return 1.0;
     // One filtered lookup: the sampler's linear filter already blends four depth tests.
-    float s = texture(uShadowMap, c);
-    return mix(1.0, s, fade);
+    return mix(1.0, texture(uShadowMap, c), fade);
 }
+#endif
 void main() {
-    vec4 base = uColour * vColour;
-    vec3 colour = base.rgb;
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 light = uAmbient * (0.8 + 0.2 * n.y);
-        float sunFacing = max(dot(n, -uSunDir), 0.0);
-        if (sunFacing > 0.0) light += uSunColour * (sunFacing * SunVisibility(n));
-        ivec2 cell = ivec2(floor((vWorldPos.xz - uGridInfo.xy) * uGridInfo.z));
-        if (cell.x >= 0 && cell.y >= 0 && cell.x < GRID_CELLS && cell.y < GRID_CELLS) {
-            uvec4 ids = texelFetch(uLightGrid, cell, 0);
-            for (int k = 0; k < 4; ++k) {
-                uint id = ids[k];
-                if (id == 0u) break;
-                int i = int(id) - 1;
-                vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
-                float d = length(toLight);
-                float r = uLightPosRange[i].w;
-                // Falls off like the usual game-engine point light and reaches exactly 0 at its range.
-                float x2 = (d * d) / (r * r);
-                float edge = clamp(1.0 - x2 * x2, 0.0, 1.0);
-                float kk = edge * edge / (1.0 + 25.0 * x2);
-                float ndl = max(dot(n, toLight / max(d, 1e-4)), 0.0) * 0.8 + 0.2;
-                light += uLightColour[i].rgb * (kk * ndl);
-            }
-        }
-        colour *= light;
+    vec3 colour = vAmbient.rgb;
+#ifdef SHADOWS
+    colour += vSun * SunVisibility();
+#endif
+#ifdef LAMPS
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uLightCount) break;
+        vec3 toLight = uLightPosRange[i].xyz - vWorldPos;
+        float d = length(toLight);
+        float r = uLightPosRange[i].w;
+        // Falls off like the usual game-engine point light and reaches exactly 0 at its range.
+        float x2 = (d * d) / (r * r);
+        float edge = clamp(1.0 - x2 * x2, 0.0, 1.0);
+        float kk = edge * edge / (1.0 + 25.0 * x2);
+        float ndl = max(dot(n, toLight / max(d, 1e-4)), 0.0) * 0.8 + 0.2;
+        light += uLightColour[i].rgb * (kk * ndl);
     }
+    colour += vBase * light;
+#endif
     if (uFogOn != 0) {
-        float dist = length(vWorldPos - uCameraPos);
+        // The distance along the view, from the depth buffer's value of this pixel.
+        float zn = gl_FragCoord.z * 2.0 - 1.0;
+        float dist = 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - zn * (uClip.y - uClip.x));
         float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
         colour = mix(colour, uFogColour, f);
     }
-    fragColour = vec4(colour, base.a);
+    fragColour = vec4(colour, vAmbient.a);
 }
 )";
 
@@ -185,44 +218,17 @@ void main() {
 }  // namespace
 
 Renderer3D::Renderer3D() {
-    const std::string meshFs = "#define GRID_CELLS " + std::to_string(LightGrid::kCells) + "\n" + kMeshFs;
-    meshShader_.Build("mesh", kMeshVs, meshFs.c_str());
+    for (int lamps = 0; lamps < 2; ++lamps)
+        for (int shadows = 0; shadows < 2; ++shadows) {
+            std::string defines = std::string(lamps ? "#define LAMPS\n" : "") + (shadows ? "#define SHADOWS\n" : "");
+            const std::string vs = defines + kMeshVs, fs = defines + kMeshFs;
+            meshShaders_[lamps][shadows].Build(lamps ? "mesh with lamps" : "mesh", vs.c_str(), fs.c_str());
+        }
     particleShader_.Build("particle", kParticleVs, kParticleFs);
     depthShader_.Build("shadow depth", kDepthVs, kDepthFs);
     skyShader_.Build("sky", kSkyVs, kSkyFs);
     glGenVertexArrays(1, &skyVao_);
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenTextures(1, &lightGridTex_);
-    glBindTexture(GL_TEXTURE_2D, lightGridTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8UI, LightGrid::kCells, LightGrid::kCells, 0, GL_RGBA_INTEGER,
-                 GL_UNSIGNED_BYTE, lightGrid_.Cells().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        // No shadows rather than no game.
-        glDeleteFramebuffers(1, &shadowFbo_);
-        shadowFbo_ = 0;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SetShadowMapSize(kDefaultShadowSize);
     MeshData shapes[5] = {MeshData::Box(), MeshData::Sphere(), MeshData::Cylinder(), MeshData::Capsule(),
                           MeshData::Plane()};
     for (int i = 0; i < 5; ++i) {
@@ -253,9 +259,73 @@ Renderer3D::~Renderer3D() {
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
-    if (lightGridTex_) glDeleteTextures(1, &lightGridTex_);
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColour_) glDeleteRenderbuffers(1, &sceneColour_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+}
+
+void Renderer3D::SetShadowMapSize(int size) {
+    size = std::clamp(size, 256, 4096);
+    if (size == shadowSize_ && shadowTex_) return;
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    shadowFbo_ = shadowTex_ = 0;
+    shadowSize_ = size;
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // No shadows rather than no game.
+        glDeleteFramebuffers(1, &shadowFbo_);
+        shadowFbo_ = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+void Renderer3D::SetResolutionScale(float scale) { resolutionScale_ = std::clamp(scale, 0.25f, 1.0f); }
+
+bool Renderer3D::SceneTarget(int width, int height) {
+    if (width == sceneWidth_ && height == sceneHeight_ && sceneFbo_) return true;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColour_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    // Full resolution rather than no picture.
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteRenderbuffers(1, &sceneColour_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneFbo_ = sceneColour_ = sceneDepth_ = 0;
+    sceneWidth_ = sceneHeight_ = 0;
+    return false;
 }
 
 const GpuMesh& Renderer3D::Primitive(PrimitiveShape shape) const { return *primitives_[static_cast<int>(shape)]; }
@@ -265,9 +335,32 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     if (width <= 0 || height <= 0) return;
     GLint screenFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo);
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
+    auto started = Clock::now();
     Mat4 shadowMatrix;
     bool shadows = DrawShadowMap(frame, shadowMatrix);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
+    if (profiling_) {
+        glFinish();
+        stats_.shadowMs = since(started);
+        started = Clock::now();
+    }
+    // Below full resolution the view is drawn into a smaller picture of its own and stretched
+    // onto the window afterwards; the interface is drawn over it at the window's resolution.
+    const int screenWidth = width, screenHeight = height;
+    bool scaled = false;
+    if (resolutionScale_ < 0.999f) {
+        int w = std::max(1, static_cast<int>(std::lround(width * resolutionScale_)));
+        int h = std::max(1, static_cast<int>(std::lround(height * resolutionScale_)));
+        if (SceneTarget(w, h)) {
+            scaled = true;
+            width = w;
+            height = h;
+        }
+    }
+    stats_.viewWidth = width;
+    stats_.viewHeight = height;
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFbo_ : static_cast<GLuint>(screenFbo));
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);  // whatever drew last (the interface) may have left a clip box
     const auto& cam = frame.camera;
@@ -280,53 +373,17 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         Mat4::PerspectiveLH(fov, static_cast<float>(width) / static_cast<float>(height), nearClip, farClip) *
         Mat4::ViewFrom(cam.position, cam.rotation);
 
-    // Sky first, at the far plane, so everything drawn later covers it.
-    {
-        Float3 hz = HorizonColour(cam.background), zn = ZenithColour(cam.background);
-        Float3 r = cam.rotation.Rotate({1, 0, 0}), u = cam.rotation.Rotate({0, 1, 0}),
-               f = cam.rotation.Rotate({0, 0, 1});
-        float ty = std::tan(fov * 3.14159265f / 360.0f);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        skyShader_.Use();
-        glUniform3f(skyShader_.Uniform("uRight"), r.x, r.y, r.z);
-        glUniform3f(skyShader_.Uniform("uUp"), u.x, u.y, u.z);
-        glUniform3f(skyShader_.Uniform("uForward"), f.x, f.y, f.z);
-        glUniform2f(skyShader_.Uniform("uTan"), ty * static_cast<float>(width) / static_cast<float>(height), ty);
-        glUniform3f(skyShader_.Uniform("uHorizon"), hz.x, hz.y, hz.z);
-        glUniform3f(skyShader_.Uniform("uZenith"), zn.x, zn.y, zn.z);
-        glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CW);  // the world's clockwise front faces; the z flip keeps them clockwise on screen
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-
-    meshShader_.Use();
-    glUniformMatrix4fv(meshShader_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
-    Float3 sunDir = frame.sun.direction.Normalized();
-    Float3 sunCol = frame.hasSun ? frame.sun.colour * frame.sun.intensity : Float3{0, 0, 0};
-    glUniform3f(meshShader_.Uniform("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
-    glUniform3f(meshShader_.Uniform("uSunColour"), sunCol.x, sunCol.y, sunCol.z);
-    glUniform3f(meshShader_.Uniform("uAmbient"), frame.ambient.x, frame.ambient.y, frame.ambient.z);
-    glUniform3f(meshShader_.Uniform("uCameraPos"), cam.position.x, cam.position.y, cam.position.z);
-    glUniform3f(meshShader_.Uniform("uFogColour"), frame.fog.colour.x, frame.fog.colour.y, frame.fog.colour.z);
-    glUniform2f(meshShader_.Uniform("uFogRange"), frame.fog.start, frame.fog.end);
-    glUniform1i(meshShader_.Uniform("uFogOn"), frame.fog.enabled ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(meshShader_.Uniform("uShadowMap"), 1);
-    glUniform1i(meshShader_.Uniform("uShadowOn"), shadows ? 1 : 0);
-    glUniformMatrix4fv(meshShader_.Uniform("uShadowMat"), 1, GL_FALSE, shadowMatrix.m);
-    glUniform1f(meshShader_.Uniform("uShadowTexel"), 1.0f / kShadowSize);
 
-    // Nearest lights win when there are more than the shader takes.
+    // Nearest lights win when there are more than the frame takes.
     std::vector<const RenderFrame::PointLight*> lights;
     for (const auto& l : frame.lights)
         if (l.intensity > 0 && l.range > 0) lights.push_back(&l);
@@ -336,43 +393,86 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         });
         lights.resize(kMaxLights);
     }
-    float posRange[kMaxLights * 4] = {}, colours[kMaxLights * 4] = {};
-    for (size_t i = 0; i < lights.size(); ++i) {
-        const auto& l = *lights[i];
-        posRange[i * 4 + 0] = l.position.x;
-        posRange[i * 4 + 1] = l.position.y;
-        posRange[i * 4 + 2] = l.position.z;
-        posRange[i * 4 + 3] = l.range;
-        colours[i * 4 + 0] = l.colour.x * l.intensity;
-        colours[i * 4 + 1] = l.colour.y * l.intensity;
-        colours[i * 4 + 2] = l.colour.z * l.intensity;
-    }
-    glUniform4fv(meshShader_.Uniform("uLightPosRange"), kMaxLights, posRange);
-    glUniform4fv(meshShader_.Uniform("uLightColour"), kMaxLights, colours);
     stats_.lights = static_cast<int>(lights.size());
-    lightGrid_.Build(lights, cam.position);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, lightGridTex_);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, LightGrid::kCells, LightGrid::kCells, GL_RGBA_INTEGER, GL_UNSIGNED_BYTE,
-                    lightGrid_.Cells().data());
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(meshShader_.Uniform("uLightGrid"), 2);
-    glUniform3f(meshShader_.Uniform("uGridInfo"), lightGrid_.OriginX(), lightGrid_.OriginZ(),
-                1.0f / LightGrid::kCellSize);
 
-    const int uModel = meshShader_.Uniform("uModel"), uNormal = meshShader_.Uniform("uNormalMat"),
-              uColour = meshShader_.Uniform("uColour"), uUnlit = meshShader_.Uniform("uUnlit");
-    auto drawOne = [&](const RenderFrame::Draw& d) {
-        if (d.twoSided)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, d.model.m);
-        glUniformMatrix4fv(uNormal, 1, GL_FALSE, d.model.NormalMatrix().m);
-        glUniform4f(uColour, d.colour.x, d.colour.y, d.colour.z, d.colour.w);
-        glUniform1i(uUnlit, d.unlit ? 1 : 0);
+    // What the whole frame shares, set once in each of the two mesh programs.
+    struct MeshUniforms {
+        int model, normal, colour, unlit, twoSided, lightCount, lightPos, lightColour;
+        DrawLights bound;
+    };
+    Float3 sunDir = frame.sun.direction.Normalized();
+    Float3 sunCol = frame.hasSun ? frame.sun.colour * frame.sun.intensity : Float3{0, 0, 0};
+    auto frameUniforms = [&](ShaderProgram& p) {
+        p.Use();
+        glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+        glUniform3f(p.Uniform("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
+        glUniform3f(p.Uniform("uSunColour"), sunCol.x, sunCol.y, sunCol.z);
+        glUniform3f(p.Uniform("uAmbient"), frame.ambient.x, frame.ambient.y, frame.ambient.z);
+        glUniform3f(p.Uniform("uCameraPos"), cam.position.x, cam.position.y, cam.position.z);
+        glUniform3f(p.Uniform("uFogColour"), frame.fog.colour.x, frame.fog.colour.y, frame.fog.colour.z);
+        glUniform2f(p.Uniform("uFogRange"), frame.fog.start, frame.fog.end);
+        glUniform1i(p.Uniform("uFogOn"), frame.fog.enabled ? 1 : 0);
+        glUniform2f(p.Uniform("uClip"), nearClip, farClip);
+        glUniform1i(p.Uniform("uShadowMap"), 1);
+        glUniformMatrix4fv(p.Uniform("uShadowMat"), 1, GL_FALSE, shadowMatrix.m);
+        MeshUniforms u{p.Uniform("uModel"),      p.Uniform("uNormalMat"),    p.Uniform("uColour"),
+                       p.Uniform("uUnlit"),      p.Uniform("uTwoSided"),     p.Uniform("uLightCount"),
+                       p.Uniform("uLightPosRange"), p.Uniform("uLightColour"), DrawLights{}};
+        if (u.lightCount >= 0) glUniform1i(u.lightCount, 0);
+        return u;
+    };
+    ShaderProgram& plainShader = meshShaders_[0][shadows ? 1 : 0];
+    ShaderProgram& lampShader = meshShaders_[1][shadows ? 1 : 0];
+    MeshUniforms plain = frameUniforms(plainShader), lamps = frameUniforms(lampShader);
+    const ShaderProgram* inUse = &lampShader;
+
+    auto useLights = [&](const DrawLights& dl, MeshUniforms& u) {
+        if (dl == u.bound) return;
+        float posRange[DrawLights::kMax * 4] = {}, colours[DrawLights::kMax * 4] = {};
+        for (int i = 0; i < dl.count; ++i) {
+            const auto& l = *lights[static_cast<size_t>(dl.index[i])];
+            posRange[i * 4 + 0] = l.position.x;
+            posRange[i * 4 + 1] = l.position.y;
+            posRange[i * 4 + 2] = l.position.z;
+            posRange[i * 4 + 3] = l.range;
+            colours[i * 4 + 0] = l.colour.x * l.intensity;
+            colours[i * 4 + 1] = l.colour.y * l.intensity;
+            colours[i * 4 + 2] = l.colour.z * l.intensity;
+        }
+        glUniform4fv(u.lightPos, dl.count, posRange);
+        glUniform4fv(u.lightColour, dl.count, colours);
+        glUniform1i(u.lightCount, dl.count);
+        u.bound = dl;
+    };
+
+    bool cullOn = false;
+    glDisable(GL_CULL_FACE);
+    auto drawOne = [&](const RenderFrame::Draw& d, Float3 centre, float radius) {
+        DrawLights dl;
+        if (!d.unlit) dl = DrawLights::Pick(lights, centre, radius, cam.position);
+        // Draws no lamp reaches take the program without the lamp loop.
+        ShaderProgram& program = dl.count ? lampShader : plainShader;
+        MeshUniforms& u = dl.count ? lamps : plain;
+        if (inUse != &program) {
+            program.Use();
+            inUse = &program;
+        }
+        if (dl.count) useLights(dl, u);
+        if (d.twoSided == cullOn) {
+            cullOn = !d.twoSided;
+            if (cullOn)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, d.model.m);
+        glUniformMatrix4fv(u.normal, 1, GL_FALSE, d.model.NormalMatrix().m);
+        glUniform4f(u.colour, d.colour.x, d.colour.y, d.colour.z, d.colour.w);
+        glUniform1i(u.unlit, d.unlit ? 1 : 0);
+        glUniform1i(u.twoSided, d.twoSided ? 1 : 0);
         d.mesh->Draw();
         ++stats_.draws;
+        stats_.triangles += static_cast<int>(d.mesh->IndexCount() / 3);
     };
 
     // Cull against the view frustum with each mesh's bounding sphere, then draw opaque meshes
@@ -382,10 +482,11 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     float tanY = std::tan(fov * 3.14159265f / 360.0f),
           tanX = tanY * static_cast<float>(width) / static_cast<float>(height);
     float secY = std::sqrt(1 + tanY * tanY), secX = std::sqrt(1 + tanX * tanX);
-    auto visible = [&](const RenderFrame::Draw& d, float& depth) {
-        Float3 c = d.model.TransformPoint(d.mesh->BoundsCentre()) - cam.position;
+    auto visible = [&](const RenderFrame::Draw& d, float& depth, Float3& centre, float& r) {
+        centre = d.model.TransformPoint(d.mesh->BoundsCentre());
+        Float3 c = centre - cam.position;
         float sx = d.model.Column(0).Length(), sy = d.model.Column(1).Length(), sz = d.model.Column(2).Length();
-        float r = d.mesh->BoundsRadius() * std::max(sx, std::max(sy, sz));
+        r = d.mesh->BoundsRadius() * std::max(sx, std::max(sy, sz));
         depth = c.Dot(camFwd);
         if (depth + r < nearClip || depth - r > farClip) return false;
         if (std::fabs(c.Dot(camRight)) > depth * tanX + r * secX) return false;
@@ -393,24 +494,48 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         return true;
     };
     opaque_.clear();
-    std::vector<std::pair<float, const RenderFrame::Draw*>> blended;
+    blended_.clear();
     for (const auto& d : frame.draws) {
         if (!d.mesh || d.mesh->Empty()) continue;
-        float depth = 0;
-        if (!visible(d, depth)) continue;
-        if (d.transparent || d.colour.w < 0.999f)
-            blended.emplace_back((d.model.Column(3) - cam.position).Length(), &d);
-        else
-            opaque_.emplace_back(depth, &d);
+        Visible v{0, &d, {}, 0};
+        if (!visible(d, v.depth, v.centre, v.radius)) continue;
+        if (d.transparent || d.colour.w < 0.999f) {
+            v.depth = (d.model.Column(3) - cam.position).Length();
+            blended_.push_back(v);
+        } else {
+            opaque_.push_back(v);
+        }
     }
-    std::sort(opaque_.begin(), opaque_.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& [depth, d] : opaque_) drawOne(*d);
-    if (!blended.empty()) {
-        std::sort(blended.begin(), blended.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::sort(opaque_.begin(), opaque_.end(), [](const Visible& a, const Visible& b) { return a.depth < b.depth; });
+    for (const Visible& v : opaque_) drawOne(*v.draw, v.centre, v.radius);
+
+    // The sky after the opaque meshes, at the far plane: only the pixels they left are shaded.
+    {
+        Float3 hz = HorizonColour(cam.background), zn = ZenithColour(cam.background);
+        Float3 r = cam.rotation.Rotate({1, 0, 0}), u = cam.rotation.Rotate({0, 1, 0}), f = camFwd;
+        glDisable(GL_CULL_FACE);
+        cullOn = false;
+        glDepthMask(GL_FALSE);
+        skyShader_.Use();
+        inUse = &skyShader_;
+        glUniform3f(skyShader_.Uniform("uRight"), r.x, r.y, r.z);
+        glUniform3f(skyShader_.Uniform("uUp"), u.x, u.y, u.z);
+        glUniform3f(skyShader_.Uniform("uForward"), f.x, f.y, f.z);
+        glUniform2f(skyShader_.Uniform("uTan"), tanX, tanY);
+        glUniform3f(skyShader_.Uniform("uHorizon"), hz.x, hz.y, hz.z);
+        glUniform3f(skyShader_.Uniform("uZenith"), zn.x, zn.y, zn.z);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
+    if (!blended_.empty()) {
+        std::sort(blended_.begin(), blended_.end(),
+                  [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (auto& [dist, d] : blended) drawOne(*d);
+        for (const Visible& v : blended_) drawOne(*v.draw, v.centre, v.radius);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -420,6 +545,17 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
+        glBlitFramebuffer(0, 0, width, height, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
+        glViewport(0, 0, screenWidth, screenHeight);
+    }
+    if (profiling_) {
+        glFinish();
+        stats_.viewMs = since(started);
+    }
 }
 
 bool Renderer3D::DrawShadowMap(const RenderFrame& frame, Mat4& shadowMatrix) {
@@ -435,7 +571,7 @@ bool Renderer3D::DrawShadowMap(const RenderFrame& frame, Mat4& shadowMatrix) {
     const float back = 250;
     Float3 eye = centre - dir * back;
     // Move the map in whole texels only, so shadow edges stand still while the camera moves.
-    float texel = 2 * r / kShadowSize;
+    float texel = 2 * r / shadowSize_;
     float ex = eye.Dot(right), ey = eye.Dot(up);
     eye = eye + right * (std::round(ex / texel) * texel - ex) + up * (std::round(ey / texel) * texel - ey);
     Mat4 view = Mat4::ViewFrom(eye, rot);
@@ -446,7 +582,7 @@ bool Renderer3D::DrawShadowMap(const RenderFrame& frame, Mat4& shadowMatrix) {
     shadowMatrix = bias * lightVP;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -1,6 +1,6 @@
 #pragma once
 // Draws a RenderFrame: lit meshes (one sun, ambient, distance fog, up to kMaxLights point lights,
-// each pixel lit by the few that reach its ground cell),
+// each draw lit by the few that reach it),
 // blended meshes far to near, then camera-facing particle quads and lamp glows.
 // Needs a current GL 3.3 core or GLES 3.0 context for its whole life.
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frontend/GpuMesh.h"
-#include "frontend/LightGrid.h"
+#include "frontend/DrawLights.h"
 #include "frontend/RenderFrame.h"
 #include "frontend/ShaderProgram.h"
 
@@ -37,7 +37,20 @@ public:
         int particles = 0;
         int lights = 0;
         int shadowCasters = 0;
+        int triangles = 0;
+        // Wall milliseconds of the shadow pass and of the rest, when profiling.
+        double shadowMs = 0, viewMs = 0;
+        int viewWidth = 0, viewHeight = 0;  // the 3D view's own resolution
     };
+    // Quality: the 3D view's resolution as a share of the window's (the interface stays at the
+    // window's), and the sun's shadow map size in texels.
+    void SetResolutionScale(float scale);
+    float ResolutionScale() const { return resolutionScale_; }
+    void SetShadowMapSize(int size);
+    int ShadowMapSize() const { return shadowSize_; }
+    // Profiling waits for the GPU after each pass (glFinish), so the passes are timed apart;
+    // for the benchmark only, as the waits cost frames.
+    void SetProfiling(bool on) { profiling_ = on; }
     const Stats& LastStats() const { return stats_; }
 
 private:
@@ -45,17 +58,30 @@ private:
     // Renders the sun's depth map around the camera; false when there are no shadows this frame.
     bool DrawShadowMap(const RenderFrame& frame, Mat4& shadowMatrix);
 
-    static constexpr int kShadowSize = 1024;
-    ShaderProgram meshShader_, particleShader_, depthShader_, skyShader_;
+    bool SceneTarget(int width, int height);
+
+    static constexpr int kDefaultShadowSize = 1024;
+    int shadowSize_ = 0;
+    float resolutionScale_ = 1;
+    unsigned sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    // [with lamps][with shadows]
+    ShaderProgram meshShaders_[2][2];
+    ShaderProgram particleShader_, depthShader_, skyShader_;
     unsigned skyVao_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
-    unsigned lightGridTex_ = 0;
-    LightGrid lightGrid_;
     std::unique_ptr<GpuMesh> primitives_[5];
     unsigned particleVao_ = 0, particleVbo_ = 0;
     size_t particleVboBytes_ = 0;
     Stats stats_;
-    std::vector<std::pair<float, const RenderFrame::Draw*>> opaque_;
+    bool profiling_ = false;
+    struct Visible {
+        float depth;
+        const RenderFrame::Draw* draw;
+        Float3 centre;  // world bounding sphere
+        float radius;
+    };
+    std::vector<Visible> opaque_, blended_;
 };
 
 }  // namespace sc

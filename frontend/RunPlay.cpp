@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -128,6 +129,20 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std:
             }
             o.benchSeconds = t;
             o.demo = true;
+        } else if (is("--graphics")) {
+            if (!value(v)) return false;
+            if (v == "low")
+                o.graphics = QualityGovernor::kLow;
+            else if (v == "medium")
+                o.graphics = QualityGovernor::kMedium;
+            else if (v == "high")
+                o.graphics = QualityGovernor::kHigh;
+            else if (v == "auto")
+                o.graphics = QualityGovernor::kLevels;
+            else {
+                error = "--graphics wants low, medium, high or auto, not \"" + v + "\"";
+                return false;
+            }
         } else if (is("--screenshot")) {
             if (!value(v)) return false;
             if (v.empty()) {
@@ -183,6 +198,11 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
     {
         PlaySession session(*window, engine, hooks, GlyphCollector::FromFolder(ProjectSettings::ContentDir()));
         if (setup.ready) setup.ready(session, *window);
+        if (o.graphics == QualityGovernor::kLevels)
+            session.SetAutomaticQuality(PlaySession::SoftwareRenderer() ? QualityGovernor::kMedium
+                                                                        : QualityGovernor::kHigh);
+        else if (o.graphics >= 0)
+            session.SetQuality(o.graphics);
         struct Closing {
             const PlaySetup& s;
             ~Closing() {
@@ -214,11 +234,25 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
         const bool bench = o.benchSeconds > 0;
         float dt = o.frameTime > 0 ? o.frameTime : bench ? 1.0f / 60 : 1.0f / static_cast<float>(refresh);
         std::vector<double> frameMs;
+        std::vector<PlaySession::FrameTimes> parts;
         double benchWall = 0;
+        // Every eighth frame waits for the GPU after each part to time the parts apart; those
+        // frames give the breakdown, the others the frame times.
+        constexpr int kProfileEvery = 8;
+        // The process's CPU time (every thread, the renderer's too): on a busy machine the wall
+        // clock also counts the time others had the cores.
+        auto cpuNow = [] {
+            timespec t{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+        };
+        double cpuStart = 0;
         auto stop = [&] { return session.QuitRequested() || StopSignals::Raised(); };
         for (int frame = 0; !stop() && (o.frames == 0 || frame < o.frames); ++frame) {
             session.PollEvents();
             if (stop()) break;
+            const bool profiled = bench && frame % kProfileEvery == 0;
+            if (bench) session.SetProfiling(profiled);
             session.Step(dt);
             bool lastFrame = o.frames > 0 && frame + 1 == o.frames;
             if (lastFrame && !o.screenshot.empty()) {
@@ -234,8 +268,10 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
                 double ms = static_cast<double>(done - last) * 1000.0 / static_cast<double>(freq);
                 last = done;
                 // The first second is start-up (shaders, first uploads), not play.
+                if (frame == 59) cpuStart = cpuNow();
+                if (frame >= 60 && profiled) parts.push_back(session.LastTimes());
                 if (frame >= 60) {
-                    frameMs.push_back(ms);
+                    if (!profiled) frameMs.push_back(ms);
                     benchWall += ms / 1000.0;
                 }
                 if (benchWall >= o.benchSeconds) break;
@@ -263,15 +299,34 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
             last = now;
         }
         if (bench) {
-            if (frameMs.empty()) {
+            if (frameMs.empty() || parts.empty()) {
                 std::fprintf(stderr, "sirencity play: the benchmark ended before it measured a frame\n");
                 return 1;
             }
+            // Where the time goes, the median of each part over the measured frames.
+            auto median = [&](double PlaySession::FrameTimes::*part) {
+                std::vector<double> v;
+                v.reserve(parts.size());
+                for (const auto& p : parts) v.push_back(p.*part);
+                std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+                return v[v.size() / 2];
+            };
+            std::printf("parts (median ms): game %.2f, scene walk %.2f, shadow %.2f, 3D view %.2f, interface %.2f, "
+                        "swap %.2f\n",
+                        median(&PlaySession::FrameTimes::game), median(&PlaySession::FrameTimes::scene),
+                        median(&PlaySession::FrameTimes::shadow), median(&PlaySession::FrameTimes::view),
+                        median(&PlaySession::FrameTimes::interface), median(&PlaySession::FrameTimes::swap));
+            std::printf("drawn (median): %.0f draws, %.0f triangles, %.0f shadow casters, 3D at %.0f%% of the window\n",
+                        median(&PlaySession::FrameTimes::draws), median(&PlaySession::FrameTimes::triangles),
+                        median(&PlaySession::FrameTimes::shadowCasters),
+                        median(&PlaySession::FrameTimes::resolutionScale) * 100);
+            std::printf("CPU time per frame, all threads: %.2f ms\n",
+                        (cpuNow() - cpuStart) / static_cast<double>(frameMs.size() + parts.size()));
             std::vector<double> sorted = frameMs;
             std::sort(sorted.begin(), sorted.end());
             auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
             std::printf("frames %zu, median %.2f ms, p99 %.2f ms, fps %.1f\n", sorted.size(), at(0.5), at(0.99),
-                        static_cast<double>(sorted.size()) / benchWall);
+                        static_cast<double>(sorted.size() + parts.size()) / benchWall);
             std::fflush(stdout);
         }
     }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/QualityGovernor.h"
+
 namespace sc {
 
 class Engine;
@@ -39,6 +41,9 @@ struct PlayOptions {
     bool demo = false;       // the autopilot plays
     int chapter = 0, level = 0;  // --level C-N; 0: the caller's choice
     float benchSeconds = 0;  // > 0: measure frames for this long, then end
+    // --graphics: a quality level of QualityGovernor's ladder for this run, over the settings'
+    // (-1: the settings decide; kLevels: automatic).
+    int graphics = -1;
 };
 
 // False with a message for words it does not know or values it cannot use.

@@ -21,6 +21,11 @@ TEST(PlayOptions, AcceptsWindowSizesFullscreenAndTestWords) {
     EXPECT_TRUE(o.dev);
     EXPECT_EQ(o.frames, 30);
     EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_EQ(o.graphics, -1) << "the settings decide";
+    ASSERT_TRUE(ParsePlayOptions({"--graphics", "low"}, o, error)) << error;
+    EXPECT_EQ(o.graphics, QualityGovernor::kLow);
+    ASSERT_TRUE(ParsePlayOptions({"--graphics=auto"}, o, error)) << error;
+    EXPECT_EQ(o.graphics, QualityGovernor::kLevels);
     PlayOptions d;
     ASSERT_TRUE(ParsePlayOptions({}, d, error));
     EXPECT_EQ(d.width, 1280);
@@ -45,6 +50,7 @@ TEST(PlayOptions, RefusesWhatItCannotUseWithAMessage) {
         {"--frame-time", "nan"},
         {"--screenshot="},
         {"--speed", "3"},
+        {"--graphics", "ultra"},
         {"extra"},
     };
     for (const auto& args : bad) {

@@ -172,6 +172,35 @@ TEST_F(RenderFixture, TheBikeCastsItsShadowAwayFromTheSun) {
     EXPECT_NEAR(MeanAround(with, x, y).r, MeanAround(without, x, y).r, 0.02f);
 }
 
+// A lower quality draws the view into a smaller picture and stretches it over the whole window:
+// the same things in the same places, lamps and shadows included.
+TEST_F(RenderFixture, AtHalfResolutionTheViewFillsTheWindowWithTheSamePicture) {
+    RoadScene scene(*renderer_);
+    Screenshot full = Draw(scene.frame, "scale_full.png");
+    renderer_->SetResolutionScale(0.5f);
+    Screenshot half = Draw(scene.frame, "scale_half.png");
+    EXPECT_EQ(renderer_->LastStats().viewWidth, full.width / 2);
+    renderer_->SetResolutionScale(1);
+    Draw(scene.frame, "scale_back.png");
+    EXPECT_EQ(renderer_->LastStats().viewWidth, full.width);
+    ASSERT_EQ(half.width, full.width);
+    const Float3 places[] = {scene.bikeCentre + Float3{0, -0.1f, -0.9f}, {0, 0, 0.5f}, {-5, 0, 3}, scene.redLamp,
+                             {0.5f, 0, 5.3f}, {0, 30, 200}};
+    for (Float3 p : places) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(At(scene, p, x, y));
+        auto a = MeanAround(full, x, y, 2), b = MeanAround(half, x, y, 2);
+        EXPECT_NEAR(a.r, b.r, 0.08f) << x << "," << y;
+        EXPECT_NEAR(a.g, b.g, 0.08f) << x << "," << y;
+        EXPECT_NEAR(a.b, b.b, 0.08f) << x << "," << y;
+    }
+    // The corners too: the stretched picture reaches the window's edges.
+    for (auto [x, y] : {std::pair{2, 2}, std::pair{full.width - 3, full.height - 3}}) {
+        auto a = MeanAround(full, x, y, 1), b = MeanAround(half, x, y, 1);
+        EXPECT_NEAR(a.g, b.g, 0.08f) << x << "," << y;
+    }
+}
+
 TEST_F(RenderFixture, WorldZForwardIsAwayFromTheCameraAndXIsRight) {
     // Two boxes, red at +x, green at +z far away; with the camera at the origin looking along +z,
     // red shows on the right half and green in the middle.
