@@ -31,7 +31,7 @@ BAR_BACK = '#26314fff'
 BIKES = [
     # name, Chinese name, tagline, Chinese tagline, price, key in content/bikes/figures.json
     ('PATROL', '巡逻摩托', 'Balanced city patrol bike', '均衡的城市巡逻车', 0, 'Patrol'),
-    ('INTERCEPTOR', '拦截者', 'More power and the strongest boost', '动力更强，加速最猛', 6000, 'Interceptor'),
+    ('INTERCEPTOR', '拦截者', 'More power and the strongest boost', '动力更强，加速最猛', 9000, 'Interceptor'),
     ('ENDURO', '越野摩托', 'Soft long suspension, holds best on dirt', '长行程软悬挂，泥地抓地最好', 11000, 'Enduro'),
     ('SUPERBIKE', '超级跑车', 'Highest top speed, shortest stops', '极速最高，刹车最短', 20000, 'Superbike'),
 ]
@@ -60,11 +60,11 @@ CHARACTERS = [
      100, {'jacket': '#3056b8ff', 'legs': '#3056b8ff', 'vest': '#d8e030ff', 'helmet': '#f0f0f0ff',
       'stripe': '#3056b8ff', 'boots': '#101010ff', 'gloves': '#3a2618ff'}),
     ('TRAFFIC OFFICER', '交警', 'A third less damage from fighters\' bullets; the helicopter\'s gun takes 5 a hit',
-     '歹徒子弹伤害减少三分之一；直升机机枪每发扣5点', 4000, 0.33,
+     '歹徒子弹伤害减少三分之一；直升机机枪每发扣5点', 6000, 0.33,
      67, {'jacket': '#e8e8f0ff', 'legs': '#1b2a4aff', 'vest': '#b8f020ff', 'helmet': '#f8f8f8ff',
       'stripe': '#d62839ff', 'boots': '#101010ff', 'gloves': '#f0f0f0ff'}),
     ('SWAT OFFICER', '特警', 'Fighters\' bullets and the helicopter\'s gun do not hurt him',
-     '歹徒子弹和直升机机枪都伤不了他', 9000, 1.0,
+     '歹徒子弹和直升机机枪都伤不了他', 11000, 1.0,
      0, {'jacket': '#1a1c22ff', 'legs': '#1a1c22ff', 'vest': '#3a3e48ff', 'helmet': '#202228ff',
       'stripe': '#3a3e48ff', 'boots': '#0a0a0aff', 'gloves': '#141414ff'}),
 ]
@@ -140,11 +140,11 @@ GUNS = [
     # name, Chinese, tagline, Chinese tagline, price, ammo; the rest is the gun's own data.
     # In the order of the weapon-name table: M1911, Shotgun, MP5, AK47, M4.
     ('PISTOL', '手枪', 'Semi-automatic: one shot a pull', '半自动：扣一次打一发', 0, 120),
-    ('SHOTGUN', '霰弹枪', 'Eight pellets a shot, short range', '每发八颗弹丸，射程短', 1500, 60),
-    ('SMG', '冲锋枪', 'Fast automatic fire, wide spread', '全自动速射，散布大', 2500, 90),
-    ('ASSAULT RIFLE', '突击步枪', 'Automatic, accurate at medium range', '全自动，中距离精准', 4000, 150),
+    ('SHOTGUN', '霰弹枪', 'Eight pellets a shot, short range', '每发八颗弹丸，射程短', 2500, 60),
+    ('SMG', '冲锋枪', 'Fast automatic fire, wide spread', '全自动速射，散布大', 4000, 90),
+    ('ASSAULT RIFLE', '突击步枪', 'Automatic, accurate at medium range', '全自动，中距离精准', 6000, 150),
     ('MARKSMAN RIFLE', '精确射手步枪', 'Single heavy shots, long range, ZOOM / right mouse', '单发重击，射程远，可放大瞄准',
-     6000, 30),
+     9000, 30),
 ]
 
 
