@@ -545,9 +545,18 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
         // Each turn the other way goes further, so the search reaches round longer obstacles.
         blockedTime_ += Time::deltaTime();
         if (blockedTime_ > sweep_) blockedTime_ = 0, strafe_ = -strafe_, sweep_ = std::min(sweep_ * 2, 24.0f);
+        // Stepping into a wall gets nowhere: the other way at once.
+        sidestepTime_ += Time::deltaTime();
+        if (sidestepTime_ > 1.5f) {
+            if (Vector3::Distance(Flat(pos), Flat(sidestepFrom_)) < 0.5f) strafe_ = -strafe_, blockedTime_ = 0;
+            sidestepTime_ = 0;
+            sidestepFrom_ = pos;
+        }
     } else {
         blockedTime_ = 0;
         sweep_ = 3;
+        sidestepTime_ = 0;
+        sidestepFrom_ = pos;
     }
     Input::SetAxis("Horizontal", clear ? 0.0f : strafe_);
     Gun* gun = rack->Current();
