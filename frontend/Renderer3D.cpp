@@ -475,7 +475,7 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         stats_.triangles += static_cast<int>(d.mesh->IndexCount() / 3);
     };
 
-    // Cull against the view frustum with each mesh's bounding sphere, then draw opaque meshes
+    // Cull against the view frustum and the fog with each mesh's bounding sphere, then draw opaque meshes
     // near to far so the depth test spares the software rasteriser most hidden pixels.
     Float3 camFwd = cam.rotation.Rotate({0, 0, 1}), camRight = cam.rotation.Rotate({1, 0, 0}),
            camUp = cam.rotation.Rotate({0, 1, 0});
@@ -489,6 +489,8 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         r = d.mesh->BoundsRadius() * std::max(sx, std::max(sy, sz));
         depth = c.Dot(camFwd);
         if (depth + r < nearClip || depth - r > farClip) return false;
+        // Wholly past the end of the fog it would only be fog colour: the sky shows instead.
+        if (frame.fog.enabled && depth - r > frame.fog.end) return false;
         if (std::fabs(c.Dot(camRight)) > depth * tanX + r * secX) return false;
         if (std::fabs(c.Dot(camUp)) > depth * tanY + r * secY) return false;
         return true;

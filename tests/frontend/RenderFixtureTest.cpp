@@ -201,6 +201,23 @@ TEST_F(RenderFixture, AtHalfResolutionTheViewFillsTheWindowWithTheSamePicture) {
     }
 }
 
+// Past the end of the fog a mesh would be fog colour only, so it is not drawn at all; one that
+// reaches back into the fog still is.
+TEST_F(RenderFixture, MeshesWhollyPastTheFogAreNotDrawn) {
+    RoadScene scene(*renderer_);  // fog ends at 300 m
+    scene.frame.draws.resize(1);  // the grass only
+    Draw(scene.frame, "fog_none.png");
+    const int ground = renderer_->LastStats().draws;
+    RenderFrame::Draw tower{&renderer_->Primitive(PrimitiveShape::Box), Mat4::TRS({0, 10, 330}, {}, {20, 20, 20}),
+                            {0.8f, 0.2f, 0.2f, 1}};
+    scene.frame.draws.push_back(tower);  // nearest face at 320 m
+    Draw(scene.frame, "fog_past.png");
+    EXPECT_EQ(renderer_->LastStats().draws, ground);
+    scene.frame.draws.back().model = Mat4::TRS({0, 10, 305}, {}, {20, 20, 20});  // reaches back to 295 m
+    Draw(scene.frame, "fog_edge.png");
+    EXPECT_EQ(renderer_->LastStats().draws, ground + 1);
+}
+
 TEST_F(RenderFixture, WorldZForwardIsAwayFromTheCameraAndXIsRight) {
     // Two boxes, red at +x, green at +z far away; with the camera at the origin looking along +z,
     // red shows on the right half and green in the middle.
