@@ -143,10 +143,11 @@ uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uForward;
 uniform vec2 uTan;
+uniform vec2 uFan[9];  // the screen above the horizon, in triangles (see SkyFan)
 out vec3 vDir;
 void main() {
-    // One triangle that covers the screen, drawn at the far plane.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // Drawn at the far plane.
+    vec2 p = uFan[gl_VertexID];
     vDir = uForward + uRight * (p.x * uTan.x) + uUp * (p.y * uTan.y);
     gl_Position = vec4(p, 1.0, 1.0);
 }
@@ -214,6 +215,41 @@ void main() {
     fragColour = vec4(c, vColour.a * a);
 }
 )";
+
+// The part of the screen (in normalised device coordinates) where the view looks above the
+// horizon, as triangles into out (x, y pairs); returns the vertex count. Below the horizon the sky
+// is the horizon colour the view is cleared to, so those pixels need no pass of their own.
+int SkyFan(Float3 right, Float3 up, Float3 forward, float tanX, float tanY, float out[18]) {
+    // The view direction through (x, y) rises where this is above 0.
+    const float a = right.y * tanX, b = up.y * tanY, c = forward.y;
+    const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    float poly[8][2];
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float* p = corner[i];
+        const float* q = corner[(i + 1) % 4];
+        float dp = a * p[0] + b * p[1] + c, dq = a * q[0] + b * q[1] + c;
+        if (dp > 0) {
+            poly[n][0] = p[0];
+            poly[n][1] = p[1];
+            ++n;
+        }
+        if ((dp > 0) != (dq > 0)) {
+            float t = dp / (dp - dq);
+            poly[n][0] = p[0] + t * (q[0] - p[0]);
+            poly[n][1] = p[1] + t * (q[1] - p[1]);
+            ++n;
+        }
+    }
+    int v = 0;
+    for (int i = 1; i + 1 < n; ++i)
+        for (int k : {0, i, i + 1}) {
+            out[v * 2] = poly[k][0];
+            out[v * 2 + 1] = poly[k][1];
+            ++v;
+        }
+    return v;
+}
 
 }  // namespace
 
@@ -364,7 +400,8 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);  // whatever drew last (the interface) may have left a clip box
     const auto& cam = frame.camera;
-    glClearColor(cam.background.x, cam.background.y, cam.background.z, 1);
+    const Float3 horizon = HorizonColour(cam.background);
+    glClearColor(horizon.x, horizon.y, horizon.z, 1);  // the sky below the horizon (see SkyFan)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     float fov = std::clamp(cam.fieldOfView, 1.0f, 179.0f);
@@ -511,9 +548,11 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     std::sort(opaque_.begin(), opaque_.end(), [](const Visible& a, const Visible& b) { return a.depth < b.depth; });
     for (const Visible& v : opaque_) drawOne(*v.draw, v.centre, v.radius);
 
-    // The sky after the opaque meshes, at the far plane: only the pixels they left are shaded.
-    {
-        Float3 hz = HorizonColour(cam.background), zn = ZenithColour(cam.background);
+    // The sky after the opaque meshes, at the far plane, above the horizon: only the pixels they
+    // left there are shaded.
+    float fan[18];
+    if (int fanVertices = SkyFan(cam.rotation.Rotate({1, 0, 0}), cam.rotation.Rotate({0, 1, 0}), camFwd, tanX, tanY, fan)) {
+        Float3 hz = horizon, zn = ZenithColour(cam.background);
         Float3 r = cam.rotation.Rotate({1, 0, 0}), u = cam.rotation.Rotate({0, 1, 0}), f = camFwd;
         glDisable(GL_CULL_FACE);
         cullOn = false;
@@ -526,8 +565,9 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         glUniform2f(skyShader_.Uniform("uTan"), tanX, tanY);
         glUniform3f(skyShader_.Uniform("uHorizon"), hz.x, hz.y, hz.z);
         glUniform3f(skyShader_.Uniform("uZenith"), zn.x, zn.y, zn.z);
+        glUniform2fv(skyShader_.Uniform("uFan"), fanVertices, fan);
         glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, fanVertices);
         glDepthMask(GL_TRUE);
     }
 
