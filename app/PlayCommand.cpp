@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/fx/Camera.h"
 #include "engine/platform/ActiveServices.h"
 #include "game/GameBoot.h"
 #include "game/autopilot/Autopilot.h"
@@ -51,6 +53,27 @@ bool StartDemo(Engine& engine, const PlayOptions& o, std::string& why) {
     GameObject* pilot = GameObject::Create("Autopilot");
     DontDestroyOnLoad(pilot);
     pilot->AddComponent<Autopilot>()->afterOutcome = bench ? 2 : 1;
+    return true;
+}
+
+// --scene and --camera: a scene file looked at, for screenshots of places that no level visits.
+bool StartScene(Engine& engine, const PlayOptions& o, std::string& why) {
+    std::vector<std::string> errors;
+    auto scene = SceneLoader::LoadFile(o.scene, "Viewed", -1, errors);
+    if (!scene) {
+        for (auto& e : errors) std::cerr << e << "\n";
+        why = "the scene file \"" + o.scene + "\" did not load";
+        return false;
+    }
+    engine.ReplaceActiveScene(std::move(scene));
+    if (o.stillCamera) {
+        GameObject* still = GameObject::Create("StillCamera");
+        still->transform()->SetPositionAndRotation({o.camera[0], o.camera[1], o.camera[2]},
+                                                   Quaternion::Euler(o.camera[3], o.camera[4], 0));
+        auto* cam = still->AddComponent<Camera>();
+        cam->depth = 100;
+        cam->farClipPlane = 1000;
+    }
     return true;
 }
 
@@ -104,6 +127,7 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
     ReplayRecorder recorder(engine);
     int code = RunPlay(options, engine, [&](std::string& why) {
         if (options.demo) return StartDemo(engine, options, why);
+        if (!options.scene.empty()) return StartScene(engine, options, why);
         if (engine.BuildList().empty()) {
             why = "the build list in content/project.json is empty";
             return false;

@@ -21,13 +21,15 @@ void GpuMesh::Upload(const MeshData& data) {
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        const GLsizei stride = 10 * sizeof(float);
+        const GLsizei stride = 12 * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
         glBindVertexArray(0);
     }
     Float3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
@@ -39,12 +41,13 @@ void GpuMesh::Upload(const MeshData& data) {
     radius_ = 0;
     for (Float3 p : data.positions) radius_ = std::max(radius_, (p - centre_).Length());
     std::vector<float> v;
-    v.reserve(data.positions.size() * 10);
+    v.reserve(data.positions.size() * 12);
     for (size_t i = 0; i < data.positions.size(); ++i) {
         Float3 p = data.positions[i];
         Float3 n = i < data.normals.size() ? data.normals[i] : Float3{0, 1, 0};
         Float4 c = i < data.colours.size() ? data.colours[i] : Float4{1, 1, 1, 1};
-        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.x, c.y, c.z, c.w});
+        Float2 t = i < data.uvs.size() ? data.uvs[i] : Float2{0, 0};
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.x, c.y, c.z, c.w, t.x, t.y});
     }
     // Drop indices that point past the vertices instead of letting the driver read garbage.
     std::vector<uint32_t> idx;

@@ -1,5 +1,5 @@
 #pragma once
-// A mesh uploaded to the GPU: interleaved position, normal, colour; 32-bit indices.
+// A mesh uploaded to the GPU: interleaved position, normal, colour, texture coordinates; 32-bit indices.
 
 #include <cstddef>
 

@@ -28,6 +28,10 @@ struct Float4 {
     float x = 0, y = 0, z = 0, w = 0;
 };
 
+struct Float2 {
+    float x = 0, y = 0;
+};
+
 // Unit quaternion in the world's convention (same as the engine's).
 struct QuatF {
     float x = 0, y = 0, z = 0, w = 1;

@@ -15,6 +15,7 @@ struct MeshData {
     std::vector<Float3> positions;
     std::vector<Float3> normals;
     std::vector<Float4> colours;  // optional, one per vertex; empty means white
+    std::vector<Float2> uvs;      // optional, one per vertex; empty means 0, 0
     std::vector<uint32_t> indices;
 
     size_t TriangleCount() const { return indices.size() / 3; }

@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneLoader.h"
+#include "frontend/TextureCache.h"
 #include "kits/minimap/MapMarker.h"
 #include "kits/minimap/MiniMap.h"
 
@@ -49,7 +51,28 @@ bool MinimapPainter::Layout(const CanvasLayout& layout, UiBox& box, std::vector<
     return true;
 }
 
-void MinimapPainter::Draw(UiPainter& painter, const CanvasLayout& layout) {
+bool MinimapPainter::PlanUvs(std::string& picture, float uv[8]) {
+    MiniMap* map = FindObjectOfType<MiniMap>();
+    if (!map || map->picture.empty() || !map->target.Get()) return false;
+    if (map->pictureSize.x <= 0 || map->pictureSize.y <= 0) return false;
+    Transform* target = map->target.Get();
+    picture = map->picture;
+    const float range = std::max(map->height, 1.0f) * kHalfViewTan;
+    const float yaw = map->rotateWithTarget ? target->eulerAngles().y * 3.14159265f / 180 : 0.0f;
+    const float c = std::cos(yaw), s = std::sin(yaw);
+    const Vector3 centre = target->position();
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k < 4; ++k) {
+        // The inverse of Layout's turn: map right and ahead back into world x and z.
+        const float right = (corners[k][0] - 0.5f) * 2 * range, ahead = (0.5f - corners[k][1]) * 2 * range;
+        const float x = centre.x + right * c + ahead * s, z = centre.z - right * s + ahead * c;
+        uv[k * 2] = (x - map->pictureMin.x) / map->pictureSize.x;
+        uv[k * 2 + 1] = (map->pictureMin.y + map->pictureSize.y - z) / map->pictureSize.y;  // north at the top
+    }
+    return true;
+}
+
+void MinimapPainter::Draw(UiPainter& painter, const CanvasLayout& layout, TextureCache* textures) {
     UiBox box;
     std::vector<Dot> dots;
     if (!Layout(layout, box, dots)) return;
@@ -58,6 +81,16 @@ void MinimapPainter::Draw(UiPainter& painter, const CanvasLayout& layout) {
     back.colour = {0.06f, 0.08f, 0.12f, 0.72f};
     back.rounding = 10 * unit;
     painter.Image(box, back);
+    std::string picture;
+    float uv[8];
+    if (textures && PlanUvs(picture, uv)) {
+        if (unsigned tex = textures->GetFile(SceneLoader::ResolveContentPath(picture))) {
+            float xy[8];
+            const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k = 0; k < 4; ++k) box.Point(corners[k][0], corners[k][1], xy[k * 2], xy[k * 2 + 1]);
+            painter.Quad(xy, uv, tex, {1, 1, 1, 0.85f});
+        }
+    }
     painter.Outline(box, {0.85f, 0.88f, 0.95f, 0.6f}, 2 * unit);
     for (const Dot& d : dots) {
         UiPainter::ImageStyle dot;

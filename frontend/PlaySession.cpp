@@ -73,6 +73,7 @@ PlaySession::PlaySession(GameWindow& window, Engine& engine, Hooks hooks, const 
     imgui_ = std::make_unique<ImGuiLayer>(window, extraGlyphs);
     textures_ = std::make_unique<TextureCache>("");
     gatherer_ = std::make_unique<SceneGatherer>(*renderer_);
+    gatherer_->SetTextures(textures_.get());
     ui_ = std::make_unique<UiRenderer>(*textures_);
     if (hooks_.desktopHost) hostPanel_ = std::make_unique<HostPanel>(*hooks_.desktopHost);
     pointers_ = std::make_unique<PointerTracker>(PointerTracker::Events{
@@ -441,7 +442,7 @@ void PlaySession::Draw(float dt) {
         UiPainter::TextStyle ts{size, l.colour, UiPainter::HAlign::Center, UiPainter::VAlign::Middle, false};
         painter.Text(UiBox::Rect(px - 2000, py - size, 4000, 2 * size), l.text, ts);
     }
-    MinimapPainter::Draw(painter, CanvasLayout(w, h));
+    MinimapPainter::Draw(painter, CanvasLayout(w, h), textures_.get());
     UiRenderer::Focus focus{focus_.Get(), std::fmod(caretClock_, 1.0f) < 0.5f};
     ui_->Draw(engine_, w, h, painter, focus);
     painter.Cover(static_cast<float>(w), static_cast<float>(h), UiRenderer::FadeCover(engine_));

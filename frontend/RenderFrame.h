@@ -44,6 +44,7 @@ struct RenderFrame {
         bool twoSided = false;
         bool unlit = false;
         bool castsShadow = true;
+        unsigned texture = 0;  // GL texture sampled with the mesh's UVs; 0 = none
     };
     struct Particle {
         Float3 position;
@@ -65,6 +66,10 @@ struct RenderFrame {
     bool hasSun = true;
     Float3 ambient{0.38f, 0.4f, 0.45f};
     Fog fog;
+    // Sky gradient; without a scene atmosphere it comes from the camera's background colour.
+    bool customSky = false;
+    Float3 skyHorizon{0.72f, 0.8f, 0.88f}, skyZenith{0.36f, 0.52f, 0.78f};
+    float windowGlow = 0;  // lit windows of textured facades (texture alpha below 1)
     // The sun's shadows over an area around the camera.
     struct Shadows {
         bool enabled = true;

@@ -21,6 +21,7 @@ const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uNormalMat;
 uniform mat4 uViewProj;
@@ -32,6 +33,7 @@ uniform vec3 uCameraPos;
 uniform int uUnlit;
 uniform int uTwoSided;
 out vec4 vAmbient;  // the colour in the sky's light (and the sun's, without shadows), and its alpha
+out vec2 vUv;
 #ifdef SHADOWS
 uniform mat4 uShadowMat;
 out vec3 vSun;      // what the sun adds where nothing shadows it
@@ -44,6 +46,7 @@ out vec3 vBase;
 #endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
+    vUv = aUv;
     vec4 base = uColour * aColour;
     vec3 n = normalize((uNormalMat * vec4(aNormal, 0.0)).xyz);
     // A two-sided surface seen from behind is lit on the side that faces the camera.
@@ -72,6 +75,12 @@ void main() {
 
 const char* kMeshFs = R"(
 in vec4 vAmbient;
+in vec2 vUv;
+// A textured surface multiplies what the light made of its colour by the texture's; the texture's
+// alpha is no transparency but a glow mask: below 1 marks a window lit after dark.
+uniform sampler2D uAlbedo;
+uniform int uTextured;
+uniform float uWindowGlow;
 #ifdef SHADOWS
 in vec3 vSun;
 in vec3 vShadow;
@@ -127,6 +136,10 @@ void main() {
     }
     colour += vBase * light;
 #endif
+    if (uTextured != 0) {
+        vec4 t = texture(uAlbedo, vUv);
+        colour = colour * t.rgb + t.rgb * ((1.0 - t.a) * uWindowGlow * 1.4);
+    }
     if (uFogOn != 0) {
         // The distance along the view, from the depth buffer's value of this pixel.
         float zn = gl_FragCoord.z * 2.0 - 1.0;
@@ -400,7 +413,7 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);  // whatever drew last (the interface) may have left a clip box
     const auto& cam = frame.camera;
-    const Float3 horizon = HorizonColour(cam.background);
+    const Float3 horizon = frame.customSky ? frame.skyHorizon : HorizonColour(cam.background);
     glClearColor(horizon.x, horizon.y, horizon.z, 1);  // the sky below the horizon (see SkyFan)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -434,8 +447,9 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
 
     // What the whole frame shares, set once in each of the two mesh programs.
     struct MeshUniforms {
-        int model, normal, colour, unlit, twoSided, lightCount, lightPos, lightColour;
+        int model, normal, colour, unlit, twoSided, lightCount, lightPos, lightColour, textured;
         DrawLights bound;
+        bool texturedOn;
     };
     Float3 sunDir = frame.sun.direction.Normalized();
     Float3 sunCol = frame.hasSun ? frame.sun.colour * frame.sun.intensity : Float3{0, 0, 0};
@@ -451,10 +465,14 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         glUniform1i(p.Uniform("uFogOn"), frame.fog.enabled ? 1 : 0);
         glUniform2f(p.Uniform("uClip"), nearClip, farClip);
         glUniform1i(p.Uniform("uShadowMap"), 1);
+        glUniform1i(p.Uniform("uAlbedo"), 0);
+        glUniform1f(p.Uniform("uWindowGlow"), frame.windowGlow);
+        glUniform1i(p.Uniform("uTextured"), 0);
         glUniformMatrix4fv(p.Uniform("uShadowMat"), 1, GL_FALSE, shadowMatrix.m);
         MeshUniforms u{p.Uniform("uModel"),      p.Uniform("uNormalMat"),    p.Uniform("uColour"),
                        p.Uniform("uUnlit"),      p.Uniform("uTwoSided"),     p.Uniform("uLightCount"),
-                       p.Uniform("uLightPosRange"), p.Uniform("uLightColour"), DrawLights{}};
+                       p.Uniform("uLightPosRange"), p.Uniform("uLightColour"), p.Uniform("uTextured"),
+                       DrawLights{}, false};
         if (u.lightCount >= 0) glUniform1i(u.lightCount, 0);
         return u;
     };
@@ -484,6 +502,7 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
 
     bool cullOn = false;
     glDisable(GL_CULL_FACE);
+    unsigned boundTexture = 0;  // on unit 0, shared by both programs
     auto drawOne = [&](const RenderFrame::Draw& d, Float3 centre, float radius) {
         DrawLights dl;
         if (!d.unlit) dl = DrawLights::Pick(lights, centre, radius, cam.position);
@@ -507,6 +526,15 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         glUniform4f(u.colour, d.colour.x, d.colour.y, d.colour.z, d.colour.w);
         glUniform1i(u.unlit, d.unlit ? 1 : 0);
         glUniform1i(u.twoSided, d.twoSided ? 1 : 0);
+        if (d.texture && d.texture != boundTexture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, d.texture);
+            boundTexture = d.texture;
+        }
+        if ((d.texture != 0) != u.texturedOn) {
+            u.texturedOn = d.texture != 0;
+            glUniform1i(u.textured, u.texturedOn ? 1 : 0);
+        }
         d.mesh->Draw();
         ++stats_.draws;
         stats_.triangles += static_cast<int>(d.mesh->IndexCount() / 3);
@@ -552,7 +580,7 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     // left there are shaded.
     float fan[18];
     if (int fanVertices = SkyFan(cam.rotation.Rotate({1, 0, 0}), cam.rotation.Rotate({0, 1, 0}), camFwd, tanX, tanY, fan)) {
-        Float3 hz = horizon, zn = ZenithColour(cam.background);
+        Float3 hz = horizon, zn = frame.customSky ? frame.skyZenith : ZenithColour(cam.background);
         Float3 r = cam.rotation.Rotate({1, 0, 0}), u = cam.rotation.Rotate({0, 1, 0}), f = camFwd;
         glDisable(GL_CULL_FACE);
         cullOn = false;

@@ -1,5 +1,6 @@
 #include "frontend/RunPlay.h"
 
+#include <cmath>
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -129,6 +130,31 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std:
             }
             o.benchSeconds = t;
             o.demo = true;
+        } else if (is("--scene")) {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--scene needs a scene file";
+                return false;
+            }
+            o.scene = v;
+        } else if (is("--camera")) {
+            if (!value(v)) return false;
+            int n = 0;
+            const char* p = v.c_str();
+            while (n < 5) {
+                char* end = nullptr;
+                float f = std::strtof(p, &end);
+                if (end == p || !std::isfinite(f)) break;
+                o.camera[n++] = f;
+                p = end;
+                if (*p == ',') ++p;
+                else break;
+            }
+            if (n != 5 || *p) {
+                error = "--camera wants X,Y,Z,PITCH,YAW in metres and degrees, not \"" + v + "\"";
+                return false;
+            }
+            o.stillCamera = true;
         } else if (is("--graphics")) {
             if (!value(v)) return false;
             if (v == "low")

@@ -6,7 +6,8 @@
 // Words understood: --window WxH, --fullscreen, --dev (developer keys: R also empties the
 // preferences), and for tests and screenshots --frames N
 // (stop after N frames), --frame-time S (every frame S seconds long, repeatable runs),
-// --screenshot FILE (PNG of the last frame). --demo lets the autopilot play the levels from
+// --screenshot FILE (PNG of the last frame). --scene FILE opens a scene file (content-relative or
+// absolute) instead of the first scene, --camera X,Y,Z,PITCH,YAW looks from a still camera there. --demo lets the autopilot play the levels from
 // --level C-N on; --bench SECONDS lets it play the heaviest level (or --level) at a fixed frame
 // length for that long and prints the frame times as the last line:
 //   frames N, median X ms, p99 Y ms, fps Z
@@ -41,6 +42,9 @@ struct PlayOptions {
     bool demo = false;       // the autopilot plays
     int chapter = 0, level = 0;  // --level C-N; 0: the caller's choice
     float benchSeconds = 0;  // > 0: measure frames for this long, then end
+    std::string scene;       // a scene file to open instead of the first scene
+    bool stillCamera = false;
+    float camera[5] = {0, 0, 0, 0, 0};  // x, y, z, pitch, yaw of the still camera
     // --graphics: a quality level of QualityGovernor's ladder for this run, over the settings'
     // (-1: the settings decide; kLevels: automatic).
     int graphics = -1;

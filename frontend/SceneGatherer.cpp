@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/fx/Atmosphere.h"
 #include "engine/fx/Camera.h"
 #include "engine/fx/Light.h"
 #include "engine/fx/Mesh.h"
 #include "engine/fx/MeshRenderer.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/TextMesh.h"
+#include "frontend/TextureCache.h"
 
 namespace sc {
 
@@ -41,6 +43,8 @@ const GpuMesh* SceneGatherer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
             d.normals.assign(mesh->vertices.size(), {0, 1, 0});
         if (mesh->colors.size() == mesh->vertices.size())
             for (const auto& c : mesh->colors) d.colours.push_back(C(c));
+        if (mesh->uv.size() == mesh->vertices.size())
+            for (const auto& t : mesh->uv) d.uvs.push_back({t.x, t.y});
         d.indices.reserve(mesh->triangles.size());
         for (int i : mesh->triangles) d.indices.push_back(i < 0 ? 0xffffffffu : static_cast<uint32_t>(i));
         if (!slot.gpu) slot.gpu = std::make_unique<GpuMesh>();
@@ -80,6 +84,33 @@ bool SceneGatherer::Gather(Engine& engine, RenderFrame& frame) {
         frame.fog.start = frame.fog.end * 0.25f;
     }
     frame.camera.background = lastBackground_;
+
+    // The time of day: the first enabled atmosphere on an active object.
+    const Atmosphere* air = nullptr;
+    for (Scene* scene : engine.LoadedScenes()) {
+        for (const auto& go : scene->Objects()) {
+            if (go->IsDestroying() || !go->activeInHierarchy()) continue;
+            if (auto* a = go->GetComponent<Atmosphere>(); a && a->enabled() && !a->IsDestroying()) {
+                air = a;
+                break;
+            }
+        }
+        if (air) break;
+    }
+    frame.customSky = air != nullptr;
+    frame.windowGlow = air ? air->windowGlow : 0.0f;
+    if (air) {
+        frame.skyHorizon = {air->skyHorizon.r, air->skyHorizon.g, air->skyHorizon.b};
+        frame.skyZenith = {air->skyZenith.r, air->skyZenith.g, air->skyZenith.b};
+        frame.fog.colour = {air->fogColor.r, air->fogColor.g, air->fogColor.b};
+        frame.fog.end = std::max(std::min(air->fogEnd, frame.camera.farClip), 1.0f);
+        frame.fog.start = std::clamp(air->fogStart, 0.0f, frame.fog.end);
+        frame.camera.background = {air->skyHorizon.r, air->skyHorizon.g, air->skyHorizon.b, 1};
+        frame.ambient = {air->ambient.r, air->ambient.g, air->ambient.b};
+    } else {
+        frame.ambient = RenderFrame{}.ambient;
+    }
+    const bool lampsOn = air && air->streetLamps;
 
     const Light* sun = nullptr;
     for (Scene* scene : engine.LoadedScenes()) {
@@ -124,14 +155,21 @@ bool SceneGatherer::Gather(Engine& engine, RenderFrame& frame) {
                     d.unlit = mr->unlit;
                     d.castsShadow = mr->castShadows && !mr->unlit;
                     bool custom = mr->primitive == PrimitiveType::None;
-                    d.twoSided = custom || mr->primitive == PrimitiveType::Quad;
-                    // Meshes built in code carry their own alpha (skid marks fade along the strip).
-                    d.transparent = custom && mr->mesh && !mr->mesh->colors.empty();
+                    if (mr->FromFile()) {
+                        // Content meshes are closed, wound like the primitives, and opaque.
+                        d.twoSided = false;
+                        d.transparent = false;
+                        if (textures_ && !mr->texture.empty()) d.texture = textures_->GetSurface(mr->texture);
+                    } else {
+                        d.twoSided = custom || mr->primitive == PrimitiveType::Quad;
+                        // Meshes built in code carry their own alpha (skid marks fade along the strip).
+                        d.transparent = custom && mr->mesh && !mr->mesh->colors.empty();
+                    }
                     frame.draws.push_back(d);
                 } else if (auto* light = dynamic_cast<Light*>(c)) {
                     if (light->type == LightType::Directional) {
                         if (!sun || light->intensity > sun->intensity) sun = light;
-                    } else if (light->intensity > 0 && light->range > 0) {
+                    } else if (light->intensity > 0 && light->range > 0 && (lampsOn || !go->CompareTag("streetlamp"))) {
                         Vector3 p = go->transform()->position();
                         if (!Finite(p)) continue;
                         // Small lights are lamps on things (police bar, brake lights) and show their
@@ -165,6 +203,11 @@ bool SceneGatherer::Gather(Engine& engine, RenderFrame& frame) {
         frame.sun.direction = Q(sun->transform()->rotation()).Rotate({0, 0, 1});
         frame.sun.colour = {sun->color.r, sun->color.g, sun->color.b};
         frame.sun.intensity = sun->intensity;
+        if (air) {
+            frame.sun.colour = {frame.sun.colour.x * air->sunColor.r, frame.sun.colour.y * air->sunColor.g,
+                                frame.sun.colour.z * air->sunColor.b};
+            frame.sun.intensity *= air->sunIntensity;
+        }
     } else {
         frame.hasSun = true;  // a scene without a sun still gets the default daylight
     }

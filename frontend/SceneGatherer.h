@@ -15,6 +15,7 @@ namespace sc {
 
 class Engine;
 class Mesh;
+class TextureCache;
 
 class SceneGatherer {
 public:
@@ -25,6 +26,8 @@ public:
     // holds the background colour of the last camera seen.
     bool Gather(Engine& engine, RenderFrame& frame);
     size_t CachedMeshes() const { return meshes_.size(); }
+    // Where textured meshes find their textures; without it they draw in their colours only.
+    void SetTextures(TextureCache* textures) { textures_ = textures; }
 
 private:
     const GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
@@ -36,6 +39,7 @@ private:
         long lastFrame = 0;
     };
     const Renderer3D& renderer_;
+    TextureCache* textures_ = nullptr;
     std::unordered_map<const Mesh*, CachedMesh> meshes_;
     std::unique_ptr<GpuMesh> quad_;
     long frameNo_ = 0;

@@ -20,10 +20,16 @@ public:
     unsigned GetFile(const std::string& path);
     // Uploads RGBA pixels under a name (generated pictures, tests).
     unsigned Put(const std::string& name, int w, int h, const unsigned char* rgba);
+    // A surface texture of the world (a content-relative PNG): repeating, mipmapped, filtered
+    // between levels so streets do not shimmer into the distance. 0 when it cannot be loaded.
+    unsigned GetSurface(const std::string& contentPath);
+    // Bytes the loaded surface textures take on the GPU with their mipmaps.
+    size_t SurfaceBytes() const { return surfaceBytes_; }
 
 private:
     std::string root_;
     std::unordered_map<std::string, unsigned> textures_;
+    size_t surfaceBytes_ = 0;
 };
 
 }  // namespace sc

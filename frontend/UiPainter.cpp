@@ -112,6 +112,13 @@ void UiPainter::Polygon(const UiBox& box, const std::vector<std::pair<float, flo
     dl->PopTextureID();
 }
 
+void UiPainter::Quad(const float xy[8], const float uv[8], unsigned texture, Float4 colour) {
+    if (!texture) return;
+    List()->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), ImVec2(xy[0], xy[1]),
+                         ImVec2(xy[2], xy[3]), ImVec2(xy[4], xy[5]), ImVec2(xy[6], xy[7]), ImVec2(uv[0], uv[1]),
+                         ImVec2(uv[2], uv[3]), ImVec2(uv[4], uv[5]), ImVec2(uv[6], uv[7]), ToU32(colour));
+}
+
 void UiPainter::Image(const UiBox& box, const ImageStyle& s) {
     if (s.colour.w <= 0.001f) return;
     ImU32 col = ToU32(s.colour);

@@ -60,6 +60,8 @@ public:
     void Image(const UiBox& box, const ImageStyle& style);
     void Text(const UiBox& box, const std::string& utf8, const TextStyle& style);
     void Outline(const UiBox& box, Float4 colour, float thickness);
+    // Four corners (x, y pairs, window pixels) with their texture coordinates (u, v pairs).
+    void Quad(const float xy[8], const float uv[8], unsigned texture, Float4 colour);
     // Full-window colour, for the screen fade.
     void Cover(float width, float height, Float4 colour);
 

@@ -18,7 +18,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # no cache beside the tools
-from loadout_scenes import CHARACTERS  # noqa: E402  the officers' colours
+from loadout_scenes import OFFICER_KIT, kit_mesh, officer_outfits  # noqa: E402  the officers' looks
 from scenegen import write_json  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -27,13 +27,14 @@ BASE = 'police_bike.prefab.json'
 
 # Shared by all four unless a bike says otherwise.
 COMMON = {
-    'body': {'mass': 6600.0, 'drag': 0.01},
-    'wheel': {'Radius': 0.3, 'Weight': 400.0, 'Distance': 0.2},
+    'body': {'mass': 6600.0, 'drag': 0.015},
+    'wheel': {'Radius': 0.3, 'Weight': 400.0, 'Distance': 0.25},
     'setting': {
-        'springs': 700000, 'dampers': 45000, 'bikePower': 200, 'shiftPower': 270, 'brakePower': 17000,
-        'stiffness': 2.0, 'slipBrake': 3, 'maxSteerAngle': 30, 'maxTurn': 2.0,
-        'shiftUpRPM': 3300, 'shiftDownRPM': 1300, 'idleRPM': 700,
-        'gears': [-10, 8, 5.7, 4.1, 3.1, 2.5],
+        'springs': 700000, 'dampers': 90000, 'bikePower': 650, 'shiftPower': 850, 'brakePower': 20000,
+        'stiffness': 2.4, 'slipBrake': 3, 'maxSteerAngle': 30, 'maxTurn': 2.2,
+        'shiftUpRPM': 4700, 'shiftDownRPM': 1500, 'idleRPM': 700,
+        'gears': [-10, 7, 4.8, 3.6, 2.8, 2.4],
+        'LimitBackwardSpeed': 25,  # backing out of a corner, not racing backwards
         'shiftCentre': [0, -0.6, 0],
     },
 }
@@ -47,21 +48,22 @@ BIKES = {
     'Interceptor': {
         'file': 'bike_interceptor.prefab.json',
         'sound': 'interceptor',
-        'setting': {'bikePower': 220, 'shiftPower': 420, 'gears': [-10, 6.0, 4.4, 3.3, 2.7, 2.4]},
+        'setting': {'bikePower': 720, 'shiftPower': 1250, 'stiffness': 2.6, 'brakePower': 20500, 'maxTurn': 2.1,
+                    'gears': [-10, 7, 4.5, 3.4, 2.7, 2.25]},
     },
     'Enduro': {
         'file': 'bike_enduro.prefab.json',
         'sound': 'enduro',
         'wheel': {'Radius': 0.34, 'Distance': 0.3},
-        'setting': {'springs': 450000, 'dampers': 32000, 'stiffness': 2.6, 'brakePower': 19500, 'maxTurn': 2.25,
+        'setting': {'springs': 450000, 'dampers': 90000, 'stiffness': 3.1, 'brakePower': 23500, 'maxTurn': 2.35,
                     'shiftCentre': [0, -0.6, -0.15],
-                    'gears': [-10, 8.0, 5.8, 4.3, 3.4, 2.8]},
+                    'gears': [-10, 7.4, 5.1, 3.9, 3.2, 2.85]},
     },
     'Superbike': {
         'file': 'bike_superbike.prefab.json',
         'sound': 'superbike',
-        'setting': {'bikePower': 210, 'brakePower': 20000, 'stiffness': 2.3, 'maxTurn': 2.1,
-                    'gears': [-10, 6.4, 4.6, 3.3, 2.4, 1.75]},
+        'setting': {'bikePower': 680, 'shiftPower': 900, 'brakePower': 22000, 'stiffness': 2.7, 'maxTurn': 2.05,
+                    'gears': [-10, 7, 4.7, 3.4, 2.6, 2.05]},
     },
 }
 
@@ -196,25 +198,37 @@ RIDER_PARTS = [
     ('Pelvis/Hips', 'trousers'), ('UpperLegL/Trousers', 'trousers'), ('UpperLegR/Trousers', 'trousers'),
     ('LowerLegL/Boot', 'boots'), ('LowerLegR/Boot', 'boots'),
 ]
-BUILDS = [1.0, 0.94, 1.18]  # patrol, traffic, SWAT
-
-
-def outfits():
-    out = []
-    for c, build in zip(CHARACTERS, BUILDS):
-        look = c[7]
-        out.append({'jacket': look['jacket'], 'trousers': look['legs'], 'vest': look['vest'],
-                    'helmet': look['helmet'], 'stripe': look['stripe'], 'gloves': '#141414ff',
-                    'boots': look['boots'], 'build': build})
-    return out
 
 
 def dress(root):
+    """The rider wears the chosen officer's colours, build and kit: every officer's own pieces hang
+    on the rider's meshes, and his OfficerLook shows the chosen officer's alone."""
     rider = child(root, 'MainBody/Rider')
-    look = {'type': 'OfficerLook', 'fields': {
-        'parts': [{'renderer': {'ref': './MainBody/Rider/' + path, 'component': 'MeshRenderer'}, 'role': role}
-                  for path, role in RIDER_PARTS],
-        'outfits': outfits()}}
+    parts = [{'renderer': {'ref': './MainBody/Rider/' + path, 'component': 'MeshRenderer'}, 'role': role}
+             for path, role in RIDER_PARTS]
+    for number, kit in enumerate(OFFICER_KIT, start=1):
+        for path in kit.get('rider_own', []):
+            for p in parts:
+                if p['renderer']['ref'] == './MainBody/Rider/' + path:
+                    p['officer'] = number
+            if not any(p['renderer']['ref'] == './MainBody/Rider/' + path for p in parts):
+                parts.append({'renderer': {'ref': './MainBody/Rider/' + path, 'component': 'MeshRenderer'},
+                              'role': '', 'officer': number})
+    # the pieces of the last writing go first
+    def strip(node):
+        node['children'] = [c for c in node.get('children', []) if not c['name'].startswith('Kit')]
+        for c in node['children']:
+            strip(c)
+    strip(rider)
+    for number, kit in enumerate(OFFICER_KIT, start=1):
+        for path, pieces in kit['rider'].items():
+            node = child(rider, path)
+            for n, prim, color, pos, scale in pieces:
+                name = '%s%d' % (n, number)
+                node.setdefault('children', []).append(kit_mesh(name, prim, color, pos, scale))
+                parts.append({'renderer': {'ref': './MainBody/Rider/%s/%s' % (path, name), 'component': 'MeshRenderer'},
+                              'role': '', 'officer': number})
+    look = {'type': 'OfficerLook', 'fields': {'parts': parts, 'outfits': officer_outfits()}}
     rider['components'] = [c for c in rider['components'] if c['type'] != 'OfficerLook'] + [look]
 
 

@@ -43,22 +43,97 @@ def bike_stats(key):
 
     def bar(v, lo, hi):
         return round(min(1.0, max(0.05, (v - lo) / (hi - lo))), 3)
-    return [('TOP SPEED', '极速', bar(f['top'], 100, 210), '%d' % f['top']),
-            ('0-100', '加速', bar(20 - f['zeroTo100'], 0, 10), '%.1fs' % f['zeroTo100']),
-            ('BRAKES', '刹车', bar(60 - f['brake100'], 0, 30), '%dm' % f['brake100']),
-            ('DIRT STOP', '泥地刹车', bar(50 - f['dirtBrake60'], 0, 25), '%dm' % f['dirtBrake60']),
-            ('BOOST', '氮气', bar(f['boostGain'], 0, 30), '+%d' % f['boostGain'])]
+    # scales: an empty bar at the first figure, a full one at the second
+    return [('TOP SPEED', '极速', bar(f['top'], 120, 210), '%d' % f['top']),
+            ('0-100', '加速', bar(-f['zeroTo100'], -9, -5.5), '%.1fs' % f['zeroTo100']),
+            ('BRAKES', '刹车', bar(-f['brake100'], -50, -30), '%dm' % f['brake100']),
+            ('DIRT STOP', '泥地刹车', bar(-f['dirtBrake60'], -50, -25), '%dm' % f['dirtBrake60']),
+            ('BOOST', '氮气', bar(f['boostGain'], 15, 55), '+%d' % f['boostGain'])]
 
 CHARACTERS = [
-    ('PATROL OFFICER', '巡警', 'Takes full damage from gunfire', '受到全部枪伤', 0, 0.25,
+    # name, Chinese, what his damage rule does (English, Chinese), price, armour bar, share of a
+    # fighter's bullet he takes (%), colours. The rule is the combat code's: a fighter's bullet
+    # hurts the patrol officer in full and the traffic officer by two thirds, the helicopter's gun
+    # takes 8 and 5 a hit, and neither hurts the SWAT officer.
+    ('PATROL OFFICER', '巡警', 'Full damage from fighters\' bullets; the helicopter\'s gun takes 8 a hit',
+     '歹徒子弹全额伤害；直升机机枪每发扣8点', 0, 0.0,
      100, {'jacket': '#3056b8ff', 'legs': '#3056b8ff', 'vest': '#d8e030ff', 'helmet': '#f0f0f0ff',
-      'stripe': '#3056b8ff', 'boots': '#101010ff'}),
-    ('TRAFFIC OFFICER', '交警', 'Takes a third less damage', '所受枪伤减少三分之一', 4000, 0.6,
+      'stripe': '#3056b8ff', 'boots': '#101010ff', 'gloves': '#3a2618ff'}),
+    ('TRAFFIC OFFICER', '交警', 'A third less damage from fighters\' bullets; the helicopter\'s gun takes 5 a hit',
+     '歹徒子弹伤害减少三分之一；直升机机枪每发扣5点', 4000, 0.33,
      67, {'jacket': '#e8e8f0ff', 'legs': '#1b2a4aff', 'vest': '#b8f020ff', 'helmet': '#f8f8f8ff',
-      'stripe': '#d62839ff', 'boots': '#101010ff'}),
-    ('SWAT OFFICER', '特警', 'Fighters\' bullets do not hurt him', '歹徒的子弹伤不了他', 9000, 1.0,
+      'stripe': '#d62839ff', 'boots': '#101010ff', 'gloves': '#f0f0f0ff'}),
+    ('SWAT OFFICER', '特警', 'Fighters\' bullets and the helicopter\'s gun do not hurt him',
+     '歹徒子弹和直升机机枪都伤不了他', 9000, 1.0,
      0, {'jacket': '#1a1c22ff', 'legs': '#1a1c22ff', 'vest': '#3a3e48ff', 'helmet': '#202228ff',
-      'stripe': '#3a3e48ff', 'boots': '#0a0a0aff'}),
+      'stripe': '#3a3e48ff', 'boots': '#0a0a0aff', 'gloves': '#141414ff'}),
+]
+
+BUILDS = [1.0, 0.94, 1.18]  # patrol, traffic, SWAT: the width of each officer's jacket and vest
+
+# What each officer wears of his own, beyond his colours: his helmet and his kit, for the three
+# bodies he has (the rider on every bike, his figure on the character screen, his arms on foot).
+# Rider and arms parts hang under a mesh of that body and are given in its unit space (the
+# parent's scale carries them); a showroom part is placed on the standing figure (front is -z).
+# The rider's front is +z.
+SILVER, RED_BAND, GOGGLE, PLATE, PAD = '#d0d4dcff', '#d62839ff', '#1c2a38ff', '#2c3038ff', '#3a3e48ff'
+OFFICER_KIT = [
+    {  # patrol: the round white helmet with its visor, a radio on the shoulder
+        'rider': {'Torso/Jacket': [('KitRadio', 'Box', '#141414ff', (-0.32, 0.36, 0.2), (0.18, 0.16, 0.3))]},
+        'rider_own': ['Head/Helmet', 'Head/Visor', 'Head/Stripe'],  # the rider's own helmet is his
+        'showroom': [('Helmet', 'Sphere', '#f0f0f0ff', (0, 1.76, 0.01), (0.29, 0.27, 0.31)),
+                     ('Visor', 'Box', '#141414ff', (0, 1.72, -0.13), (0.22, 0.08, 0.05)),
+                     ('Stripe', 'Box', '#3056b8ff', (0, 1.895, 0.01), (0.05, 0.03, 0.3)),
+                     ('Radio', 'Box', '#141414ff', (-0.14, 1.45, -0.1), (0.07, 0.08, 0.06))],
+        'arms': {'Sleeve': [('KitCuff', 'Box', '#24469aff', (0, 0, 0.42), (1.08, 1.08, 0.12))]},
+    },
+    {  # traffic: a taller white helmet with a peak and a red band, silver bands on the vest,
+       # white gauntlets
+        'rider': {'Head': [('KitHelmet', 'Sphere', '#f8f8f8ff', (0, 0.17, 0.0), (0.27, 0.31, 0.3)),
+                           ('KitPeak', 'Box', '#f8f8f8ff', (0, 0.13, 0.17), (0.24, 0.03, 0.12)),
+                           ('KitBand', 'Cylinder', RED_BAND, (0, 0.13, 0.0), (0.285, 0.02, 0.305))],
+                  'Torso/Vest': [('KitBandLow', 'Box', SILVER, (0, -0.2, 0), (1.02, 0.09, 1.04)),
+                                 ('KitBandHigh', 'Box', SILVER, (0, 0.2, 0), (1.02, 0.09, 1.04))],
+                  'LowerArmL/Sleeve': [('KitGauntlet', 'Capsule', '#f4f4f4ff', (0, -0.75, 0), (1.3, 0.3, 1.3))],
+                  'LowerArmR/Sleeve': [('KitGauntlet', 'Capsule', '#f4f4f4ff', (0, -0.75, 0), (1.3, 0.3, 1.3))]},
+        'showroom': [('Helmet', 'Sphere', '#f8f8f8ff', (0, 1.78, 0.01), (0.28, 0.31, 0.31)),
+                     ('Peak', 'Box', '#f8f8f8ff', (0, 1.73, -0.17), (0.25, 0.03, 0.13)),
+                     ('Band', 'Cylinder', RED_BAND, (0, 1.73, 0.01), (0.295, 0.02, 0.315)),
+                     ('Visor', 'Box', '#141414ff', (0, 1.69, -0.13), (0.2, 0.06, 0.05)),
+                     ('BandLow', 'Box', SILVER, (0, 1.2, 0), (0.445, 0.035, 0.26)),
+                     ('BandHigh', 'Box', SILVER, (0, 1.36, 0), (0.445, 0.035, 0.26)),
+                     ('GauntletL', 'Box', '#f4f4f4ff', (-0.31, 0.96, 0), (0.13, 0.12, 0.13)),
+                     ('GauntletR', 'Box', '#f4f4f4ff', (0.31, 0.96, 0), (0.13, 0.12, 0.13))],
+        'arms': {'Sleeve': [('KitBand', 'Box', SILVER, (0, 0, 0.1), (1.06, 1.06, 0.12)),
+                            ('KitGauntlet', 'Box', '#f4f4f4ff', (0, 0, 0.44), (1.25, 1.25, 0.2))]},
+    },
+    {  # SWAT: a low tactical helmet with goggles, an armour plate with pouches, shoulder and
+       # knee pads
+        'rider': {'Head': [('KitHelmet', 'Sphere', '#202228ff', (0, 0.15, -0.01), (0.31, 0.24, 0.33)),
+                           ('KitGoggles', 'Box', GOGGLE, (0, 0.12, 0.14), (0.22, 0.07, 0.05)),
+                           ('KitRail', 'Box', PAD, (0, 0.2, 0.0), (0.32, 0.04, 0.12))],
+                  'Torso/Vest': [('KitPlate', 'Box', PLATE, (0, 0.02, 0.1), (1.08, 1.1, 1.0)),
+                                 ('KitPouchL', 'Box', PAD, (-0.28, -0.32, 0.62), (0.22, 0.26, 0.3)),
+                                 ('KitPouchM', 'Box', PAD, (0, -0.32, 0.62), (0.22, 0.26, 0.3)),
+                                 ('KitPouchR', 'Box', PAD, (0.28, -0.32, 0.62), (0.22, 0.26, 0.3))],
+                  'UpperArmL/Sleeve': [('KitShoulder', 'Sphere', PAD, (0, 0.75, 0), (1.45, 0.55, 1.45))],
+                  'UpperArmR/Sleeve': [('KitShoulder', 'Sphere', PAD, (0, 0.75, 0), (1.45, 0.55, 1.45))],
+                  'LowerLegL/Boot': [('KitKnee', 'Box', PAD, (0, 0.8, 0.45), (1.0, 0.4, 0.5))],
+                  'LowerLegR/Boot': [('KitKnee', 'Box', PAD, (0, 0.8, 0.45), (1.0, 0.4, 0.5))]},
+        'showroom': [('Helmet', 'Sphere', '#202228ff', (0, 1.75, 0.01), (0.31, 0.23, 0.33)),
+                     ('Goggles', 'Box', GOGGLE, (0, 1.71, -0.14), (0.22, 0.07, 0.05)),
+                     ('Rail', 'Box', PAD, (0, 1.82, 0.01), (0.32, 0.04, 0.12)),
+                     ('Plate', 'Box', PLATE, (0, 1.3, 0), (0.47, 0.4, 0.3)),
+                     ('PouchL', 'Box', PAD, (-0.12, 1.17, -0.16), (0.09, 0.1, 0.06)),
+                     ('PouchM', 'Box', PAD, (0, 1.17, -0.16), (0.09, 0.1, 0.06)),
+                     ('PouchR', 'Box', PAD, (0.12, 1.17, -0.16), (0.09, 0.1, 0.06)),
+                     ('ShoulderL', 'Sphere', PAD, (-0.28, 1.46, 0), (0.17, 0.1, 0.17)),
+                     ('ShoulderR', 'Sphere', PAD, (0.28, 1.46, 0), (0.17, 0.1, 0.17)),
+                     ('KneeL', 'Box', PAD, (-0.12, 0.42, -0.08), (0.13, 0.12, 0.06)),
+                     ('KneeR', 'Box', PAD, (0.12, 0.42, -0.08), (0.13, 0.12, 0.06))],
+        'arms': {'Sleeve': [('KitGuard', 'Box', PAD, (0, 0, 0.2), (1.2, 1.2, 0.35))],
+                 'Glove': [('KitKnuckles', 'Box', PAD, (0, 0.5, 0.1), (1.05, 0.3, 0.6))]},
+    },
 ]
 
 GUNS = [
@@ -187,8 +262,9 @@ def bike_models():
 
 # ---- the officers, standing --------------------------------------------------------------------
 
-def officer(name, c, active):
+def officer(name, c, kit, build, active):
     skin = '#d8a07aff'
+    w = build  # the build widens the jacket, the vest and the arms' reach
     parts = [
         mesh('BootL', 'Box', c['boots'], pos=(-0.12, 0.07, 0.03), scale=(0.13, 0.14, 0.28)),
         mesh('BootR', 'Box', c['boots'], pos=(0.12, 0.07, 0.03), scale=(0.13, 0.14, 0.28)),
@@ -196,19 +272,20 @@ def officer(name, c, active):
         mesh('LegR', 'Capsule', c['legs'], pos=(0.12, 0.52, 0), scale=(0.16, 0.4, 0.16)),
         mesh('Hips', 'Box', c['legs'], pos=(0, 0.92, 0), scale=(0.36, 0.2, 0.22)),
         mesh('Belt', 'Box', '#141414ff', pos=(0, 1.0, 0), scale=(0.37, 0.06, 0.23)),
-        mesh('Jacket', 'Box', c['jacket'], pos=(0, 1.27, 0), scale=(0.42, 0.52, 0.24)),
-        mesh('Vest', 'Box', c['vest'], pos=(0, 1.29, 0), scale=(0.43, 0.36, 0.25)),
-        mesh('Badge', 'Box', '#e0c040ff', pos=(0.11, 1.4, -0.13), scale=(0.06, 0.07, 0.01)),
-        mesh('ArmL', 'Capsule', c['jacket'], pos=(-0.28, 1.22, 0), scale=(0.12, 0.3, 0.12), rot=(0, 0, -6)),
-        mesh('ArmR', 'Capsule', c['jacket'], pos=(0.28, 1.22, 0), scale=(0.12, 0.3, 0.12), rot=(0, 0, 6)),
-        mesh('GloveL', 'Box', '#141414ff', pos=(-0.31, 0.9, 0), scale=(0.09, 0.1, 0.1)),
-        mesh('GloveR', 'Box', '#141414ff', pos=(0.31, 0.9, 0), scale=(0.09, 0.1, 0.1)),
+        mesh('Jacket', 'Box', c['jacket'], pos=(0, 1.27, 0), scale=(0.42 * w, 0.52, 0.24 * w)),
+        mesh('Vest', 'Box', c['vest'], pos=(0, 1.29, 0), scale=(0.43 * w, 0.36, 0.25 * w)),
+        mesh('Badge', 'Box', '#e0c040ff', pos=(0.11 * w, 1.4, -0.13 * w), scale=(0.06, 0.07, 0.01)),
+        mesh('ArmL', 'Capsule', c['jacket'], pos=(-0.28 * w, 1.22, 0), scale=(0.12 * w, 0.3, 0.12 * w), rot=(0, 0, -6)),
+        mesh('ArmR', 'Capsule', c['jacket'], pos=(0.28 * w, 1.22, 0), scale=(0.12 * w, 0.3, 0.12 * w), rot=(0, 0, 6)),
+        mesh('GloveL', 'Box', c['gloves'], pos=(-0.31 * w, 0.9, 0), scale=(0.09, 0.1, 0.1)),
+        mesh('GloveR', 'Box', c['gloves'], pos=(0.31 * w, 0.9, 0), scale=(0.09, 0.1, 0.1)),
         mesh('Neck', 'Cylinder', skin, pos=(0, 1.57, 0), scale=(0.11, 0.04, 0.11)),
         mesh('Face', 'Sphere', skin, pos=(0, 1.7, -0.02), scale=(0.22, 0.24, 0.22)),
-        mesh('Helmet', 'Sphere', c['helmet'], pos=(0, 1.76, 0.01), scale=(0.29, 0.27, 0.31)),
-        mesh('Visor', 'Box', '#141414ff', pos=(0, 1.72, -0.13), scale=(0.22, 0.08, 0.05)),
-        mesh('Stripe', 'Box', c['stripe'], pos=(0, 1.895, 0.01), scale=(0.05, 0.03, 0.3)),
     ]
+    for n, prim, color, pos, scale in kit['showroom']:
+        x = pos[0] * w if abs(pos[0]) > 0.2 else pos[0]  # what sits on the arms follows the build
+        parts.append(mesh(n, prim, color, pos=(x, pos[1], pos[2] * (w if n.startswith(('Plate', 'Pouch')) else 1)),
+                          scale=scale))
     return group(name, parts, pos=(0, 0.12, 0), rot=(0, 20, 0), active=active, scale=(1.05, 1.05, 1.05))
 
 
@@ -293,7 +370,52 @@ def hand_guns():
             walk(ch)
     for o in gameplay['objects']:
         walk(o)
-    write_json(path, gameplay, note='(the guns in hand)')
+    dress_arms(gameplay)
+    write_json(path, gameplay, note='(the guns and the officer\'s arms in hand)')
+
+
+def officer_outfits():
+    """Each officer's colours and build as his OfficerLook gives them to a body."""
+    return [{'jacket': c[7]['jacket'], 'trousers': c[7]['legs'], 'vest': c[7]['vest'], 'helmet': c[7]['helmet'],
+             'stripe': c[7]['stripe'], 'gloves': c[7]['gloves'], 'boots': c[7]['boots'], 'build': build}
+            for c, build in zip(CHARACTERS, BUILDS)]
+
+
+def kit_mesh(n, prim, color, pos, scale):
+    m = mesh(n, prim, color, pos=pos, scale=scale)
+    m['active'] = False  # the officer's look shows it for him alone
+    return m
+
+
+def dress_arms(gameplay):
+    """The officer's arms on foot: each officer's own pieces on the sleeves and gloves, shown by
+    the arms' OfficerLook for him alone."""
+    def find(o, name):
+        if o.get('name') == name:
+            return o
+        for ch in o.get('children', []):
+            r = find(ch, name)
+            if r:
+                return r
+    arms = next(a for a in (find(o, 'Arms') for o in gameplay['objects']) if a)
+    look = next(c for c in arms['components'] if c['type'] == 'OfficerLook')['fields']
+    look['parts'] = [p for p in look['parts'] if not p.get('officer')]
+    look['outfits'] = officer_outfits()
+    for side in ('R', 'L'):
+        for piece in ('Sleeve', 'Glove'):
+            node = next(ch for ch in arms['children'] if ch['name'] == piece + side)
+            node['children'] = [ch for ch in node.get('children', []) if not ch['name'].startswith('Kit')]
+            for number, kit in enumerate(OFFICER_KIT, start=1):
+                for n, prim, color, pos, scale in kit['arms'].get(piece, []):
+                    name = '%s%d' % (n, number)
+                    m = kit_mesh(name, prim, color, pos, scale)
+                    m['components'][0]['fields']['castShadows'] = False
+                    node['children'].append(m)
+                    look['parts'].append({'renderer': {'ref': '/Player/FPS Player/Eyes/Arms/%s%s/%s' % (piece, side, name),
+                                                       'component': 'MeshRenderer'}, 'role': '', 'officer': number})
+
+
+
 
 
 # ---- the canvas -------------------------------------------------------------------------------
@@ -448,7 +570,7 @@ def character_scene():
                                 [('ARMOUR', '护甲', c[5]), ('HURT BY', '受伤', taken / 100.0, '%d%%' % taken)],
                                 POLICE_RED, ('Your officer on the bike and on foot', '你的警官，骑车和步行都是他')))
     prices = [c[4] for c in CHARACTERS]
-    models = [officer('Officer%d' % (i + 1), c[7], i == 0) for i, c in enumerate(CHARACTERS)]
+    models = [officer('Officer%d' % (i + 1), c[7], OFFICER_KIT[i], BUILDS[i], i == 0) for i, c in enumerate(CHARACTERS)]
     return {'scene': 'CharacterSelection', 'objects': services() + showroom(CAMERA_POS, CAMERA_ROT, POLICE_RED) + [
         {'name': 'Screen', 'components': [{'type': 'CharacterSelectionHandler', 'fields': handler_fields(
             'character', 'Officer', len(CHARACTERS), prices)}]},

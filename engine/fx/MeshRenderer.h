@@ -1,8 +1,11 @@
-// Something to draw: a generated primitive (unit sized, scaled by the transform)
-// or a mesh built in code, in one colour.
+// Something to draw: a generated primitive (unit sized, scaled by the transform), a mesh built
+// in code, or a mesh file of the content (`meshFile`, content-relative: the city's merged
+// geometry), in one colour times the vertex colours, optionally textured (`texture`, a
+// content-relative PNG sampled with the mesh's UVs, repeating and mipmapped).
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Reflect.h"
 #include "engine/fx/Mesh.h"
@@ -17,7 +20,13 @@ public:
     Color color = Color::white();
     bool castShadows = true;
     bool unlit = false;  // lamps and glows
+    std::string meshFile;  // loaded when the object wakes; the mesh then replaces the primitive
+    std::string texture;
     std::shared_ptr<Mesh> mesh;  // used when primitive is None
+
+    void Awake() override;
+    // True once a mesh file was loaded into `mesh`.
+    bool FromFile() const { return fromFile_; }
 
     template <class V>
     void Reflect(V& v) {
@@ -25,7 +34,12 @@ public:
         v.Field("color", color);
         v.Field("castShadows", castShadows);
         v.Field("unlit", unlit);
+        v.Field("meshFile", meshFile);
+        v.Field("texture", texture);
     }
+
+private:
+    bool fromFile_ = false;
 };
 
 }  // namespace sc

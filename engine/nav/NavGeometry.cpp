@@ -87,6 +87,16 @@ NavGeometry NavGeometry::FromScene(const Scene& scene) {
                 g.AddBox(t, cap->center, size);
             } else if (auto* m = dynamic_cast<const MeshCollider*>(c)) {
                 const int base = g.VertexCount();
+                if (!m->file.empty()) {
+                    if (auto data = m->FileData()) {
+                        for (size_t i = 0; i < data->VertexCount(); ++i) {
+                            const float* p = &data->positions[i * 3];
+                            Push(g, t.TransformPoint({p[0], p[1], p[2]}));
+                        }
+                        for (uint32_t i : data->indices) g.triangles.push_back(base + static_cast<int>(i));
+                    }
+                    continue;
+                }
                 for (Vector3 v : m->vertices) Push(g, t.TransformPoint(v));
                 for (int i : m->triangles) g.triangles.push_back(base + i);
             }

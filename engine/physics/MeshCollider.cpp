@@ -5,8 +5,30 @@
 
 namespace sc {
 
+std::shared_ptr<const MeshFileData> MeshCollider::FileData() const {
+    if (file.empty()) return nullptr;
+    if (!data_) data_ = LoadMeshFile(file);
+    return data_;
+}
+
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(Vector3 scale) const {
     auto mesh = std::make_unique<btTriangleMesh>();
+    if (!file.empty()) {
+        auto data = FileData();
+        if (!data || data->indices.empty()) return nullptr;
+        // Indexed as stored: adding triangle by triangle would search every vertex for duplicates.
+        const size_t n = data->VertexCount();
+        for (size_t i = 0; i < n; ++i) {
+            const float* p = &data->positions[i * 3];
+            mesh->findOrAddVertex(btVector3(p[0] * scale.x, p[1] * scale.y, p[2] * scale.z), false);
+        }
+        for (size_t i = 0; i + 2 < data->indices.size(); i += 3)
+            mesh->addTriangleIndices(static_cast<int>(data->indices[i]), static_cast<int>(data->indices[i + 1]),
+                                     static_cast<int>(data->indices[i + 2]));
+        auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
+        mesh_ = std::move(mesh);
+        return shape;
+    }
     const int n = static_cast<int>(vertices.size());
     int bad = 0;
     for (size_t i = 0; i + 2 < triangles.size(); i += 3) {

@@ -1,7 +1,13 @@
 #pragma once
-// Static triangle mesh: roads, ramps, buildings. Never part of a moving body.
+// Static triangle mesh: roads, ramps, buildings. Never part of a moving body. The triangles are
+// either listed in the fields or read from a mesh file of the content (`file`, see MeshFile.h:
+// the city's merged ground and walls).
 
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "engine/core/MeshFile.h"
 
 #include "engine/physics/Collider.h"
 
@@ -11,6 +17,10 @@ class MeshCollider : public Collider {
 public:
     std::vector<Vector3> vertices;  // object-local
     std::vector<int> triangles;     // three indices per triangle
+    std::string file;               // when set, the triangles of this mesh file instead
+
+    // The file's triangles (null without a file or when it cannot be read).
+    std::shared_ptr<const MeshFileData> FileData() const;
 
     ~MeshCollider() override { Detach(); }  // the shape reads our triangles
 
@@ -19,6 +29,7 @@ public:
         v.Field("grip", grip);
         v.Field("vertices", vertices);
         v.Field("triangles", triangles);
+        v.Field("file", file);
     }
 
 protected:
@@ -27,6 +38,7 @@ protected:
 
 private:
     mutable std::unique_ptr<btTriangleMesh> mesh_;
+    mutable std::shared_ptr<const MeshFileData> data_;
 };
 
 }  // namespace sc

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
@@ -94,11 +95,59 @@ void Autopilot::ReleaseAll() {
 
 void Autopilot::OnDisable() { ReleaseAll(); }
 
-void Autopilot::CallBike() {
+namespace {
+
+// Everything solid but the officer, his bike and the riders.
+int SolidMask() {
+    int mask = Physics::DefaultRaycastLayers;
+    for (const char* own : {"Rider", "Bike", "Player", "PlayerExtra"}) {
+        const int layer = LayerMask::NameToLayer(own);
+        if (layer >= 0) mask &= ~(1 << layer);
+    }
+    return mask;
+}
+
+// Whether the spot the bike is called to (beside him, a few metres ahead) is clear ground, with
+// nothing (a car just stopped, a wall) in the way.
+bool RoomForBike(const Transform* officer) {
+    const Vector3 feet = officer->position();
+    const Vector3 origin = feet + Vector3::up();
+    const Vector3 fwd = Flat(officer->forward()).normalized(), right = Flat(officer->right()).normalized();
+    const int mask = SolidMask();
+    RaycastHit hit;
+    for (Vector3 to : {fwd * 5.5f, right * 3.0f, fwd * 4.5f + right * 2.5f, fwd * 4.5f - right * 1.5f})
+        if (Physics::Linecast(origin, origin + to, hit, mask)) return false;
+    const Vector3 spot = origin + fwd * 3 + right * 2;
+    if (!Physics::Raycast(spot + Vector3::up() * 2, Vector3::down(), hit, 4.5f, mask, QueryTriggerInteraction::Ignore))
+        return false;  // no ground there
+    return hit.normal.y > 0.9f && std::fabs(hit.point.y - feet.y) < 0.6f;
+}
+
+}  // namespace
+
+bool Autopilot::CallBike() {
     // The enter button at a parked bike, else the call button; one tap, and again only if the
     // bike has not come in a while (the walls may leave it no room beside him).
-    if (tapWait_ > 0) return;
-    if (Tap("/HUD/Controls/OnFoot/EnterBtn") || Tap("/HUD/Controls/OnFoot/BikeSpawn")) tapWait_ = 3;
+    if (tapWait_ > 0) return false;
+    if (Tap("/HUD/Controls/OnFoot/EnterBtn")) {
+        tapWait_ = 3;
+        return false;
+    }
+    // The bike comes down beside him: first turn until that spot is free (not on a stopped car).
+    auto* body = FindObjectOfType<FirstPersonController>();
+    if (body && roomTime_ < 4 && !RoomForBike(body->transform())) {
+        roomTime_ += Time::deltaTime();
+        Hold("q", false);
+        Hold("e", true);
+        Input::SetAxis("Vertical", 0);
+        Input::SetAxis("Horizontal", 0);
+        SetStatus("turning to make room for the bike");
+        return true;
+    }
+    Hold("e", false);
+    roomTime_ = 0;
+    if (Tap("/HUD/Controls/OnFoot/BikeSpawn")) tapWait_ = 3;
+    return false;
 }
 
 bool Autopilot::Tap(const char* path) {
@@ -206,16 +255,41 @@ struct RoadAim {
     bool deadEnd = false;    // the way runs out at that point (no goal, nowhere to go on)
 };
 
+// The graph's nearest lane, counting height too: under a raised road the street below is the
+// one he is on, not the one overhead.
+int NearestLinkAt(const RoadGraph& g, Vector3 p, Vector3 heading, float& tOut) {
+    int best = -1;
+    float bestScore = 1e30f;
+    const float hm = heading.magnitude();
+    for (int i = 0; i < static_cast<int>(g.links().size()); ++i) {
+        const auto& l = g.link(i);
+        const Vector3 a = g.node(l.from).position + l.right * g.LaneOffset(i);
+        const Vector3 b = g.node(l.to).position + l.right * g.LaneOffset(i);
+        const Vector3 ab{b.x - a.x, 0, b.z - a.z}, ap{p.x - a.x, 0, p.z - a.z};
+        const float len2 = Vector3::Dot(ab, ab);
+        const float u = len2 > 0 ? std::clamp(Vector3::Dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const Vector3 q = a + (b - a) * u;
+        float score = (Flat(p) - Flat(q)).magnitude() + std::max(0.0f, std::fabs(p.y - q.y) - 1.5f) * 4.0f;
+        if (hm > 0.01f) score += (1.0f - Vector3::Dot(l.dir, heading / hm)) * 4.0f;
+        if (score < bestScore) {
+            bestScore = score;
+            best = i;
+            tOut = u * l.length;
+        }
+    }
+    return best;
+}
+
 RoadAim AimAlongRoads(const RoadGraph& g, Vector3 pos, Vector3 fwd, const Vector3* goal, float ahead) {
     RoadAim aim;
     float tBike = 0;
-    const int from = g.NearestLink(pos, fwd, tBike);
+    const int from = NearestLinkAt(g, pos, fwd, tBike);
     if (from < 0) return aim;
     std::vector<int> route{from};
     float tEnd = g.link(from).length;
     if (goal) {
         float tGoal = 0;
-        const int to = g.NearestLink(*goal, {}, tGoal);
+        const int to = NearestLinkAt(g, *goal, {}, tGoal);
         if (to < 0) return aim;
         if (to != from || tGoal < tBike) {
             auto rest = g.ShortestPath(g.link(from).to, g.link(to).from);
@@ -350,15 +424,27 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     const float allowed = std::sqrt(cornerSpeed * cornerSpeed + 2 * 6.0f * std::max(0.0f, cornerIn - 4));
     float cap = best ? allowed : std::min(allowed, 9.0f);  // nothing to chase: ride on gently
     if (best && best->kind != Kind::Vehicle && bestDist < 60) cap = std::min(cap, 6 + bestDist * 0.5f);
+    if (std::fabs(angle) > 70) cap = std::min(cap, 5.0f);  // turning round: slowly, on the spot
     float throttle = std::fabs(angle) < 35 ? 1.0f : 0.45f;
-    if (speed > cap + 1.5f || (std::fabs(angle) > 70 && speed > 9)) throttle = -1;  // brake into the turn
+    if (speed > cap + 1.5f) throttle = -1;  // brake into the turn
     else if (speed > cap) throttle = 0;
 
     if (speed < 1.0f && throttle > 0) {
         stuckTime_ += dt;
         if (stuckTime_ > 2.5f && ridingTime_ > 4) {
             stuckTime_ = 0;
-            reverseTime_ = 1.5f;
+            // Backing out again where the last try left it: wedged. Set it upright with the reset
+            // button; still wedged after that, get off and call it back to open ground.
+            backOuts_ = Vector3::Distance(pos, backOutAt_) < 1.5f ? backOuts_ + 1 : 0;
+            backOutAt_ = pos;
+            if (backOuts_ == 2) Tap("/HUD/Controls/Riding/Reset");
+            if (backOuts_ >= 4 && Tap("/HUD/Controls/Riding/BikeExit")) {
+                backOuts_ = 0;
+                tapWait_ = 1.5f;
+                return;
+            }
+            // Brake until it stands and the box is in reverse, then back away.
+            reverseTime_ = 3.0f;
             reverseSteer_ = angle > 0 ? -1.0f : 1.0f;
         }
     } else {
@@ -405,15 +491,12 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
         Hold("g", false);
         Input::SetAxis("Vertical", 0);
         // Nothing left to shoot here: back on the bike for what remains (after a look round).
-        if (onFootTime_ > 1.5f) {
-            SetStatus("calling the bike");
-            CallBike();
-        }
+        if (onFootTime_ > 1.5f && !CallBike()) SetStatus("calling the bike");
         return;
     }
     // Too far to walk to (a getaway driving off, a fight down the street): ride there.
     const bool far = best->kind == Kind::Wreck ? bestDist > 45 : bestDist > 80;
-    if (far && onFootTime_ > 1.5f) CallBike();
+    if (far && onFootTime_ > 1.5f && CallBike()) return;
 
     // Aim at the chest of a fighter, the body of a helicopter.
     Vector3 aimPoint = best->position + Vector3{0, best->kind == Kind::Fighter ? 1.2f : best->kind == Kind::Wreck ? 0.8f : 0.5f, 0};

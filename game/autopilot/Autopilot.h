@@ -54,7 +54,7 @@ private:
     void Walk(const std::vector<Target>& targets);
     bool Tap(const char* path);  // a tap on a shown, usable button; false when there is none
     void Hold(const char* key, bool down);
-    void CallBike();
+    bool CallBike();  // true while it turns to make room for the bike
     void SetStatus(const std::string& s);
     void ReleaseAll();
 
@@ -65,6 +65,9 @@ private:
     float onFootTime_ = 0, ridingTime_ = 0;
     float reverseSteer_ = 1;
     float blockedTime_ = 0, strafe_ = 1, sweep_ = 3;
+    float roomTime_ = 0;
+    int backOuts_ = 0;
+    Vector3 backOutAt_;
     std::vector<std::string> held_;
 };
 

@@ -18,6 +18,7 @@ void OfficerLook::Dress(int number) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
         MeshRenderer* r = parts[i].renderer.Get();
         if (!r) continue;
+        if (parts[i].officer != 0) r->gameObject()->SetActive(parts[i].officer == number);
         const std::string& role = parts[i].role;
         const Color c = role == "jacket"   ? o.jacket
                         : role == "trousers" ? o.trousers

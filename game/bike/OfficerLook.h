@@ -2,10 +2,13 @@
 // OfficerLook: dresses a body as the chosen officer (GameManager::CurrentChracter). Each part is a
 // mesh of the body with its role ("jacket", "trousers", "vest", "helmet", "stripe", "gloves",
 // "boots"); outfit n − 1 gives officer n the colour of every role and his build, which widens the
-// jacket and vest parts. Sits on the rider of every bike and on the officer's arms on foot, so the
-// officer bought on the character screen is the one seen riding and holding the gun. Applied when
-// the body is shown; an officer number without an outfit keeps the content's look.
+// jacket and vest parts. A part may belong to one officer only (his helmet, his kit): it is shown
+// for him and hidden for the others, so each officer has his own shapes, not only his colours.
+// Sits on the rider of every bike and on the officer's arms on foot, so the officer bought on the
+// character screen is the one seen riding and holding the gun. Applied when the body is shown; an
+// officer number without an outfit keeps the content's look.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,11 +19,13 @@ namespace sc {
 
 struct OfficerPart {
     Ref<MeshRenderer> renderer;
-    std::string role;
+    std::string role;           // empty: the part keeps its own colour
+    std::int32_t officer = 0;   // 0: worn by every officer; n: only by officer n
 
     template <class V> void Reflect(V& v) {
         v.Field("renderer", renderer);
         v.Field("role", role);
+        v.Field("officer", officer);
     }
 };
 

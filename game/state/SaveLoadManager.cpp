@@ -4,6 +4,7 @@
 #include <ctime>
 #include <exception>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/nrbf/FormatError.h"
@@ -27,6 +28,17 @@ SaveRun& Run() { return Engine::Current().Service<SaveRun>(); }
 std::optional<GameData>& Defaults() { return Run().defaults; }
 std::shared_ptr<GameData>& Unsaved() { return Run().unsaved; }
 bool& ToldSetAside() { return Run().toldSetAside; }
+
+// Guns 2 and 3 of the gun screen were the SMG (90 rounds) and the shotgun (60) until the guns
+// took the order of the weapon-name table, which made them the shotgun (60) and the SMG (90). A
+// record keeps each gun by its place, and the starting rounds are never written back, so a
+// record of the old order still shows 90 then 60 there: its two entries change places and the
+// player keeps the gun he bought. A record of the new order never shows that and is left alone.
+bool KeepBoughtGunsInPlace(GameData& d) {
+    if (d.Guns.size() < 3 || d.Guns[1].Ammo != 90 || d.Guns[2].Ammo != 60) return false;
+    std::swap(d.Guns[1], d.Guns[2]);
+    return true;
+}
 
 std::string Stamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -147,7 +159,12 @@ std::shared_ptr<GameData> SaveLoadManager::LoadData() {
     }
     try {
         const auto* p = reinterpret_cast<const std::uint8_t*>(read.data.data());
-        return std::make_shared<GameData>(GameDataFormat::Decode(std::span<const std::uint8_t>(p, read.data.size())));
+        auto data = std::make_shared<GameData>(GameDataFormat::Decode(std::span<const std::uint8_t>(p, read.data.size())));
+        if (KeepBoughtGunsInPlace(*data)) {
+            Log::Info("The saved guns are put in the gun screen's order (shotgun second, SMG third)");
+            WriteFile(path, *data);  // at once, so that no later reader sees the old order
+        }
+        return data;
     } catch (const nrbf::FormatError& e) {
         return Unreadable(path, e.what());
     } catch (const GameDataError& e) {

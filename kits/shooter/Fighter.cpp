@@ -301,10 +301,14 @@ bool Fighter::FindCover(Vector3 threat, Vector3& out) const {
             if (len < 1.0f) continue;
             if (!Physics::Raycast(eye, to / len, len - 0.2f, mask, QueryTriggerInteraction::Ignore)) continue;
             const float d = Vector3::Distance(spot, at);
-            if (d < best) {
-                best = d;
-                out = spot;
-            }
+            if (d >= best) continue;
+            // Only a spot it can walk to: a strip of mesh cut off behind a building is no cover.
+            std::vector<Vector3> path;
+            if (!nav->FindPath(at, spot, path) || path.empty() ||
+                Vector3::Distance(Flat(path.back()), Flat(spot)) > 0.5f)
+                continue;
+            best = d;
+            out = spot;
         }
         if (best < 1e8f) return true;
     }

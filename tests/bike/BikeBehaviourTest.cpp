@@ -87,7 +87,7 @@ TEST_F(TestTrack, BrakingFromSpeed100StopsTheBike) {
     EXPECT_LT(distance, 200.0f);
 }
 
-TEST_F(TestTrack, ReverseDrivesBackwardsUpToSpeed60) {
+TEST_F(TestTrack, ReverseDrivesBackwardsUpToItsSpeedLimit) {
     Place({0, 0.9f, 1000});
     Seconds(0.5f);
     Throttle(-1);
@@ -99,8 +99,9 @@ TEST_F(TestTrack, ReverseDrivesBackwardsUpToSpeed60) {
     EXPECT_EQ(bike->currentGear, 0);
     EXPECT_TRUE(bike->Backward);
     EXPECT_LT(Forward(), -5.0f);
-    EXPECT_GT(top, 55.0f);
-    EXPECT_LT(top, 64.0f);
+    const float limit = bike->bikeSetting.LimitBackwardSpeed;
+    EXPECT_GT(top, limit - 5.0f);
+    EXPECT_LT(top, limit + 4.0f);
     // pushing forward now brakes it
     Throttle(1);
     Frames(20);
@@ -136,6 +137,10 @@ TEST_F(TestTrack, OffTheRampTheBikeFliesIsPulledDownAndLandsOnItsWheels) {
         const float vy = body->velocity().y;
         Frames(1);
         const bool air = !Front(bike)->isGrounded() && !Rear(bike)->isGrounded();
+        if (std::getenv("BIKE_TRACE") && i % 5 == 0)
+            printf("ramp t %.2f z %.1f y %.2f speed %.0f up %.2f fwd.y %.2f air %d\n", i * 0.02f,
+                   bikeObject->transform()->position().z, bikeObject->transform()->position().y, bike->speed,
+                   bikeObject->transform()->up().y, bikeObject->transform()->forward().y, air);
         if (air) {
             airTime += 0.02f;
             longest = std::max(longest, airTime);

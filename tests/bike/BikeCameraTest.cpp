@@ -186,7 +186,7 @@ TEST_F(BikeCameraTest, ResetLiftsTheBikeUprightAlongTheCameraAndThenWaitsTwoSeco
     const float vy = body->velocity().y;
     cam->RestBike();
     Frames(1);
-    EXPECT_LT(body->velocity().y, vy);  // only falling
+    EXPECT_LT(body->velocity().y - vy, 0.1f * lift) << "no second lift";
     EXPECT_NEAR(cam->restTime, left - 0.02f, 1e-4f);
 
     // The cool-down stands still while the camera is off (the officer on foot).

@@ -257,6 +257,22 @@ TEST_F(TestTrack, EachOfficerRidesInHisOwnOutfitAndBuild) {
         jackets.push_back(jacket->color);
     }
     EXPECT_NE(jackets[0], jackets[2]);
+    // each officer wears his own helmet and kit, not the others'
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        look->Dress(n);
+        int own = 0, helmets = 0;
+        for (const OfficerPart& p : look->parts) {
+            if (p.officer == 0 || !p.renderer) continue;
+            GameObject* part = p.renderer->gameObject();
+            EXPECT_EQ(part->activeInHierarchy(), p.officer == n) << part->name;
+            if (p.officer != n) continue;
+            ++own;
+            helmets += part->transform()->parent()->gameObject()->name == "Head";
+        }
+        EXPECT_GE(own, 3) << "pieces of his own";
+        EXPECT_GE(helmets, 2) << "a helmet of his own";
+    }
     look->Dress(9);  // no such officer: the last look stays
     EXPECT_EQ(look->shown, 3);
     EXPECT_EQ(jacket->color, jackets[2]);

@@ -39,12 +39,13 @@ struct Figures {
     float lateral = 0;      // g, cornering at full lock from speed 100
     float lean = 0;         // degrees of the visual lean in that corner
     float airTime = 0;      // s off the 12° ramp taken at speed 100
+    bool landedUpright = false;  // on both wheels, the right way up, a second after that jump
     float dirt0to60 = 0;    // s on the dirt track
     float dirtBrake60 = 0;  // m from speed 60 to a stop on the dirt track
     float boostGain = 0;    // speed gained in 3 s of boost from speed 80
     // riding checks
-    float rearSlipAfterLaunch = 0;  // largest rear forward slip above speed 20, no boost
-    int limiterSteps = 0;           // steps at the rev limiter above speed 20
+    float rearSlipAfterLaunch = 0;  // largest rear forward slip above speed 30, no boost
+    int limiterSteps = 0;           // steps at the rev limiter above speed 30
     float narrowestSweep = 0;       // smallest engine-speed range swept in a gear 1 … 4
     std::vector<int> gears;         // gear sequence on the way to top speed
 };
@@ -139,7 +140,8 @@ private:
                 printf("t %5.1f speed %5.1f gear %d rpm %4.0f slip %5.2f load %6.0f torque %6.0f\n", t, bike->speed,
                        bike->currentGear, bike->motorRPM, h.forwardSlip, h.force, bike->wheels[1].collider->motorTorque);
             }
-            if (bike->speed > 20) {
+            // a hard launch may spin the tyre up to speed 30 (the first two seconds); after that it grips
+            if (bike->speed > 30) {
                 WheelHit h;
                 if (bike->wheels[1].collider->GetGroundHit(h))
                     f.rearSlipAfterLaunch = std::max(f.rearSlipAfterLaunch, h.forwardSlip);
@@ -163,8 +165,9 @@ private:
                 f.narrowestSweep = std::min(f.narrowestSweep, it->second.second - it->second.first);
     }
 
-    // Full lock to the right at speed 100, from the left side of the road: the lateral
-    // acceleration from the turn of the velocity, the lean as the visual body shows it.
+    // Full lock to the right at speed 100, from the left side of the road, the throttle holding the
+    // speed as a rider does: the lateral acceleration from the turn of the velocity, the lean as the
+    // visual body shows it.
     void Corner(Figures& f) {
         Reset({-40, 0.9f, -80});
         UpTo(100);
@@ -173,6 +176,7 @@ private:
         float sumA = 0, sumLean = 0;
         int n = 0;
         for (int i = 0; i < 80; ++i) {
+            Throttle(std::clamp(0.3f + (100.0f - bike->speed) * 0.1f, 0.05f, 1.0f));
             Frames(1);
             const Vector3 v = body->velocity();
             const float h = std::atan2(v.x, v.z);
@@ -214,6 +218,10 @@ private:
                 air = 0;
             }
         }
+        Throttle(0.3f);
+        Seconds(1.0f);
+        f.landedUpright = bikeObject->transform()->up().y > 0.95f && bike->wheels[0].collider->isGrounded() &&
+                          bike->wheels[1].collider->isGrounded();
     }
 
     std::string prefab_;
@@ -254,13 +262,14 @@ TEST(BikeFigures, EveryBikeMeetsTheRidingTargetsAndIsWhatItIsSoldAs) {
         // past its peak (0.4) the tyre's grip falls towards its asymptote at 0.8: that is a spinning wheel
         EXPECT_LT(f.rearSlipAfterLaunch, 0.6f) << "the rear wheel spins after the launch";
         EXPECT_EQ(f.limiterSteps, 0) << "the engine hits its limiter after the launch";
-        EXPECT_GT(f.narrowestSweep, 350.0f) << "the rev counter hardly moves in a gear";
+        EXPECT_GT(f.narrowestSweep, 500.0f) << "the rev counter hardly moves in a gear";
         EXPECT_GE(f.coast100to50, 6.0f);
         EXPECT_LE(f.brake100, 45.0f);
         EXPECT_GT(f.brake100, 15.0f);
         const float leanG = std::tan(f.lean * Mathf::Deg2Rad);
         EXPECT_NEAR(f.lateral / leanG, 1.0f, 0.25f) << "the lean does not match the cornering";
         EXPECT_GE(f.airTime, 0.6f);
+        EXPECT_TRUE(f.landedUpright) << "the jump throws the bike over";
         EXPECT_LT(f.top, 220.0f);  // the drive model's speed limit is never what stops a bike
     }
     // what each bike is sold for

@@ -298,3 +298,32 @@ TEST_F(Fighters, TheMouseLooksOnFootAndIsLetGoWhenPaused) {
     Frame();
     EXPECT_FALSE(Input::MouseLookRequested()) << "paused, the pointer is free";
 }
+
+TEST_F(Fighters, AHurtFighterRunsBehindTheWallOutOfSightAndComesBack) {
+    StartOnFoot(true, 3, true);
+    health().hitPoints = 1e6f;
+    Walk({203.0f, 0, -4});  // in the open beside the wall's east face
+    Keep({1});
+    Fighter& f = fighter(std::string(kL3) + "1");
+    f.transform()->SetPosition({203, 0, 9});
+    Frame();
+    f.Attackinbetween();
+    Seconds(f.reactionTime + 0.5f);
+    ASSERT_TRUE(f.CanSee(body()->transform())) << "the fight starts in the open";
+    // Shot down to a third of its hit points: after a moment's thought it makes for cover.
+    f.gameObject()->GetComponent<FighterHealth>()->ApplyDamage(70, Vector3::forward(), body()->transform()->position(),
+                                                               body()->transform(), true);
+    bool tookCover = false, hidden = false;
+    for (int i = 0; i < 50 * 6 && !hidden; ++i) {
+        Frame();
+        if (f.state == FighterState::Cover) {
+            tookCover = true;
+            hidden = !f.CanSee(body()->transform()) && !InsideWallL3(f.transform()->position());
+        }
+    }
+    EXPECT_TRUE(tookCover);
+    EXPECT_TRUE(hidden) << "somewhere the wall hides it from him";
+    EXPECT_FALSE(f.gameObject()->GetComponent<FighterHealth>()->dead);
+    Seconds(f.coverTime + 3.0f);
+    EXPECT_NE(f.state, FighterState::Cover) << "it waits out its time there and fights on";
+}

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -200,6 +202,28 @@ TEST_P(EachGun, DoesWhatItsNameSays) {
     printf("[figures] %s: %s, %.1f shots/s, %.0f damage a shot (%d x %d), widest %.1f deg at 20 m, range %.0f m%s\n",
            c.name, g.automatic ? "automatic" : "semi-automatic", 1.0f / g.fireRate, damage, g.pellets, g.damage, widest,
            g.range, c.zoom ? ", zoom" : "");
+}
+
+// The five guns of the gun screen each sound and look like themselves: a shot, a reload and a
+// model of their own, every clip a file the game can play.
+TEST(GunKit, EachGunOfTheShopHasItsOwnShotReloadAndModel) {
+    std::set<std::string> shots, reloads, models;
+    for (int slot = 1; slot <= 5; ++slot) {
+        SCOPED_TRACE(slot);
+        const Json g = GameplayGun(slot);
+        ASSERT_FALSE(g.is_null());
+        for (const char* clip : {"fireSnd", "reloadSnd"}) {
+            const std::string path = g[clip].get<std::string>();
+            EXPECT_TRUE(std::filesystem::exists(ProjectSettings::AssetsDir() + "/" + path)) << path;
+        }
+        shots.insert(g["fireSnd"].get<std::string>());
+        reloads.insert(g["reloadSnd"].get<std::string>());
+        const std::string model = g["weaponMesh"]["ref"].get<std::string>();
+        models.insert(model.substr(model.rfind('/') + 1));
+    }
+    EXPECT_EQ(shots.size(), 5u);
+    EXPECT_EQ(reloads.size(), 5u);
+    EXPECT_EQ(models.size(), 5u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Guns, EachGun, ::testing::ValuesIn(kGuns),

@@ -71,5 +71,30 @@ TEST_F(MapFixture, MarkersTurnWithTheBodyAndThoseOutOfRangeOrRemovedAreLeftOut) 
     EXPECT_LT(dots[1].y, cy - 30);
 }
 
+TEST_F(MapFixture, TheStreetPlanTurnsUnderTheMapWithTheBody) {
+    std::string picture;
+    float uv[8];
+    map->SetTarget(officer);
+    EXPECT_FALSE(MinimapPainter::PlanUvs(picture, uv)) << "no plan, nothing to draw under the dots";
+    map->picture = "world/city/plan.png";
+    map->pictureMin = {-400, -400};
+    map->pictureSize = {800, 800};
+    map->height = 100;
+    officer->transform()->SetPosition({200, 0, 0});
+    ASSERT_TRUE(MinimapPainter::PlanUvs(picture, uv));
+    EXPECT_EQ(picture, "world/city/plan.png");
+    const float half = 100 * 0.577f / 800;  // the map's half width on the plan
+    // Facing north: the top-left corner is north-west of the body, and north is the plan's top.
+    EXPECT_NEAR(uv[0], 0.75f - half, 1e-4f);
+    EXPECT_NEAR(uv[1], 0.5f - half, 1e-4f);
+    EXPECT_NEAR(uv[4], 0.75f + half, 1e-4f);  // bottom-right: south-east
+    EXPECT_NEAR(uv[5], 0.5f + half, 1e-4f);
+    // Facing east, the map's top shows what lies east: its top-left corner is north-east.
+    officer->transform()->SetRotation(Quaternion::Euler({0, 90, 0}));
+    ASSERT_TRUE(MinimapPainter::PlanUvs(picture, uv));
+    EXPECT_NEAR(uv[0], 0.75f + half, 1e-4f);
+    EXPECT_NEAR(uv[1], 0.5f - half, 1e-4f);
+}
+
 }  // namespace
 }  // namespace sc

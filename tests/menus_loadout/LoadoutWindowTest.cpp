@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -222,12 +223,13 @@ TEST_F(LoadoutWindow, EveryItemStandsInItsShowroomWithItsOwnPanel) {
 }
 
 // What was bought is what plays: the officer rides the bike chosen in his own outfit, and on foot
-// holds each gun of the gun screen in his own sleeves. With SC_SCREENSHOT_DIR set, the pictures
-// are docs/screenshots/ride_officer3.png and hands_gun*.png (one officer: a level in a window is
-// slow; every outfit is checked in tests/bike).
+// holds each gun of the gun screen in his own sleeves. One officer by default (a level in a
+// window is slow; every outfit is checked in tests/bike); with SC_EVERY_OFFICER=1, all three, for
+// the pictures docs/screenshots/ride_officer*.png and hands_officer*.png (with hands_gun*.png).
 TEST_F(LoadoutWindow, TheOfficerRidesInHisOutfitAndCarriesEveryGun) {
     Open();
-    for (int officer = 3; officer <= 3; ++officer) {
+    const char* every = std::getenv("SC_EVERY_OFFICER");
+    for (int officer = every && *every == '1' ? 1 : 3; officer <= 3; ++officer) {
         SCOPED_TRACE("officer " + std::to_string(officer));
         GameData& d = DataHandler::Instance()->Data;
         for (auto& g : d.Guns) g.isUnlock = true;
@@ -251,7 +253,6 @@ TEST_F(LoadoutWindow, TheOfficerRidesInHisOutfitAndCarriesEveryGun) {
         ASSERT_TRUE(rider) << "a rider on the kept bike";
         EXPECT_EQ(rider->shown, officer);
         Shot("ride_officer" + std::to_string(officer) + ".png");
-        if (officer != 3) continue;
         // on foot, every gun in hand
         Button* exit = SceneLoader::FindLive("/HUD/Controls/Riding/BikeExit")->GetComponent<Button>();
         exit->Click();
@@ -260,6 +261,12 @@ TEST_F(LoadoutWindow, TheOfficerRidesInHisOutfitAndCarriesEveryGun) {
         ASSERT_TRUE(rack && rack->gameObject()->activeInHierarchy()) << "the officer is on foot";
         OfficerLook* arms = SceneLoader::FindLive("/Player/FPS Player/Eyes/Arms")->GetComponent<OfficerLook>();
         EXPECT_EQ(arms->shown, officer);
+        Shot("hands_officer" + std::to_string(officer) + ".png");
+        if (officer != 3) {
+            engine_->LoadSceneNow("LevelSelect");  // out of the level for the next officer
+            Frames(5);
+            continue;
+        }
         for (int slot = 1; slot <= 5; ++slot) {
             ASSERT_TRUE(rack->SelectWeapon(slot)) << slot;
             Frames(5);

@@ -62,7 +62,7 @@ protected:
         g.coins = coins;
         g.chapters = {{true, 1}, {false, 1}};
         g.Bikes = {{true}, {false}, {false}, {false}, {false}, {false}};
-        g.Guns = {{true, 120}, {false, 90}, {false, 60}, {false, 150}, {false, 30}};
+        g.Guns = {{true, 120}, {false, 60}, {false, 90}, {false, 150}, {false, 30}};  // the default record's
         g.character = {{true}, {false}, {false}, {false}};
         g.oldDate = {2026, 1, 1, 0, 0, 0};
         return g;
@@ -224,7 +224,7 @@ TEST_P(EachScreen, BuyingWithExactlyThePriceLeavesNothingAndOwnsTheItemForGood) 
                        : std::string(s.scene) == "CharacterSelection" ? saved.character[1].isUnlock
                                                                       : saved.Guns[1].isUnlock;
     EXPECT_TRUE(owned);
-    EXPECT_EQ(saved.Guns[1].Ammo, 90) << "nothing else of the record changes";
+    EXPECT_EQ(saved.Guns[1].Ammo, 60) << "nothing else of the record changes";
 
     Click("/Canvas/Purchased/Panel/Ok");
     EXPECT_FALSE(Shown("/Canvas/Purchased"));

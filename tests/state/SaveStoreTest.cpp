@@ -405,5 +405,42 @@ TEST_F(SaveStore, KilledWhileSavingLeavesAWholeRecord) {
     }
 }
 
+// A record written before the shotgun and the SMG changed places on the gun screen: the gun the
+// player bought stays his, with its rounds, and the file holds the new order from then on. A
+// record of the new order is read as it stands, whichever guns it owns.
+TEST_F(SaveStore, AnOldRecordKeepsTheGunsThePlayerBought) {
+    fs::create_directories(root_ / "Data");
+    struct Case {
+        const char* what;
+        std::vector<PlayerGun> saved, loaded;
+    };
+    const Case cases[] = {
+        {"old order, SMG bought", {{true, 120}, {true, 90}, {false, 60}, {false, 150}, {false, 30}},
+         {{true, 120}, {false, 60}, {true, 90}, {false, 150}, {false, 30}}},
+        {"old order, shotgun bought", {{true, 120}, {false, 90}, {true, 60}, {true, 150}, {false, 30}},
+         {{true, 120}, {true, 60}, {false, 90}, {true, 150}, {false, 30}}},
+        {"new order, shotgun bought", {{true, 120}, {true, 60}, {false, 90}, {false, 150}, {false, 30}},
+         {{true, 120}, {true, 60}, {false, 90}, {false, 150}, {false, 30}}},
+        {"new order, SMG bought", {{true, 120}, {false, 60}, {true, 90}, {false, 150}, {false, 30}},
+         {{true, 120}, {false, 60}, {true, 90}, {false, 150}, {false, 30}}},
+        {"two guns only", {{true, 90}, {false, 60}}, {{true, 90}, {false, 60}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameData saved = DefaultRecord();
+        saved.coins = 4321;
+        saved.Guns = c.saved;
+        Put(SaveFile(), Bytes(saved));
+        auto loaded = SaveLoadManager::LoadData();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->Guns, c.loaded);
+        GameData expected = saved;
+        expected.Guns = c.loaded;
+        EXPECT_EQ(*loaded, expected) << "nothing else of the record changes";
+        EXPECT_EQ(Slurp(SaveFile()), Bytes(expected)) << "the file holds the current order";
+        EXPECT_EQ(*SaveLoadManager::LoadData(), expected) << "read again, it stays as it is";
+    }
+}
+
 }  // namespace
 }  // namespace sc
