@@ -375,6 +375,14 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
         float d = (Flat(t.position) - Flat(pos)).magnitude();
         if (d < bestDist) bestDist = d, best = &t;
     }
+    // A getaway is met where it is going: the officer gets off in its way, a few seconds ahead
+    // of it, and it drives up to him (its drivers stop for what stands in the road).
+    if (best && best->kind == Kind::Wreck && Flat(best->velocity).magnitude() > 2) {
+        meet_ = best->position + Flat(best->velocity) * 2.5f;
+        bestDist = (Flat(meet_) - Flat(pos)).magnitude();
+    } else if (best) {
+        meet_ = best->position;
+    }
     if (best && best->kind != Kind::Vehicle) {
         const float getOff = best->kind == Kind::Helicopter ? getOffRange * 2.5f : getOffRange;
         if (bestDist < getOff) {
@@ -404,10 +412,16 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     float cornerIn = 1e9f, cornerAngle = 0;
     const RoadNetwork* net = RoadNetwork::Find();
     const RoadGraph* graph = net && net->graph() && !net->graph()->links().empty() ? net->graph() : nullptr;
-    if (best && (bestDist <= directRange || !graph)) {
-        aim = best->position + best->velocity * std::min(1.5f, bestDist / std::max(speed, 5.0f));
+    // Standing still with somewhere to go (the way led round into a dead end, the road lost):
+    // ride straight at it for a while.
+    if (best && speed < 1.0f) standTime_ += dt;
+    else standTime_ = 0;
+    if (standTime_ > 4) directTime_ = 5, standTime_ = 0;
+    if (directTime_ > 0) directTime_ -= dt;
+    if (best && (bestDist <= directRange || !graph || directTime_ > 0)) {
+        aim = meet_ + best->velocity * std::min(1.5f, bestDist / std::max(speed, 5.0f));
     } else if (graph) {
-        Vector3 goal = best ? best->position : Vector3{};
+        Vector3 goal = best ? meet_ : Vector3{};
         RoadAim r = AimAlongRoads(*graph, pos, fwd, best ? &goal : nullptr, ahead);
         if (r.ok) {
             aim = r.point;
@@ -419,7 +433,8 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     float angle = YawBetween(fwd, Flat(aim) - Flat(pos));
     float steer = Clamp1(angle / 25.0f);
     // As fast as the next turn allows: braking at about 6 m/s² to take it at a speed that suits it.
-    float cornerSpeed = cornerAngle >= 170 ? 0.0f : cornerAngle > 60 ? 9.0f : 16.0f;
+    // A dead end with nowhere to go is stopped at; one to turn round in is taken at walking pace.
+    float cornerSpeed = cornerAngle >= 170 ? (best ? 4.0f : 0.0f) : cornerAngle > 60 ? 9.0f : 16.0f;
     if (!best && cornerSpeed > 0) cornerSpeed = std::min(cornerSpeed, 9.0f);
     const float allowed = std::sqrt(cornerSpeed * cornerSpeed + 2 * 6.0f * std::max(0.0f, cornerIn - 4));
     float cap = best ? allowed : std::min(allowed, 9.0f);  // nothing to chase: ride on gently

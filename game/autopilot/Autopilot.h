@@ -66,6 +66,8 @@ private:
     float reverseSteer_ = 1;
     float blockedTime_ = 0, strafe_ = 1, sweep_ = 3;
     float roomTime_ = 0;
+    float standTime_ = 0, directTime_ = 0;
+    Vector3 meet_;  // where the target is ridden to
     int backOuts_ = 0;
     Vector3 backOutAt_;
     std::vector<std::string> held_;
