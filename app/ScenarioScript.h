@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/FieldAccess.h"
 #include "engine/core/Reflect.h"
 #include "engine/platform/DeviceLanguage.h"

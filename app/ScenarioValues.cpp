@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include "engine/core/ReflectJson.h"
 
 namespace sc {
 namespace {

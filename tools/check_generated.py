@@ -4,7 +4,8 @@
 Every generator runs, in the order below, on a temporary copy of tools/, content/ and assets/ (so
 a tool that reads another's output sees the fresh one), and every file it leaves there must equal the
 repository's. A new generator joins with one line in GENERATORS: its script under tools/ and its
-arguments. The soundgen clips are checked by their own program.
+arguments, or that and a folder the tool writes on its own, where a file it no longer writes is a
+fault too. The soundgen clips are checked by their own program.
 
     tools/check_generated.py [source root]
 """
@@ -24,6 +25,7 @@ GENERATORS = [
     ['level_select_scene.py'],
     ['loadout_scenes.py'],
     ['settings_panel.py'],
+    (['city.py'], 'content/world/city'),
 ]
 COPIED = ['tools', 'content', 'assets']
 CHECKED = ['content', 'assets']
@@ -48,7 +50,10 @@ def main():
     with tempfile.TemporaryDirectory(prefix='sc-generated-') as tmp:
         for top in COPIED:
             shutil.copytree(os.path.join(root, top), os.path.join(tmp, top), ignore=shutil.ignore_patterns('__pycache__'))
-        for gen in GENERATORS:
+        for entry in GENERATORS:
+            gen, owned = entry if isinstance(entry, tuple) else (entry, None)
+            if owned:
+                shutil.rmtree(os.path.join(tmp, owned), ignore_errors=True)
             before = set(changed_files(tmp, root))
             run = subprocess.run([sys.executable, os.path.join(tmp, 'tools', gen[0])] + gen[1:], cwd=tmp,
                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
@@ -58,6 +63,12 @@ def main():
             for rel in changed_files(tmp, root):
                 if rel not in before:
                     faults.append(f'{rel} is not what tools/{" ".join(gen)} writes: run it and commit the result')
+            if owned:
+                for dirpath, _, files in os.walk(os.path.join(root, owned)):
+                    for f in sorted(files):
+                        rel = os.path.relpath(os.path.join(dirpath, f), root)
+                        if not os.path.exists(os.path.join(tmp, rel)):
+                            faults.append(f'{rel} is no longer written by tools/{gen[0]}: remove it')
     for f in faults:
         print(f)
     if faults:

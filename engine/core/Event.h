@@ -71,21 +71,6 @@ using Event = EventT<>;
 using StringEvent = EventT<std::string>;
 using FloatEvent = EventT<float>;
 using BoolEvent = EventT<bool>;
-
-void LoadPersistentCalls(const Json& j, std::vector<PersistentCall>& calls, LoadContext& ctx, const std::string& path,
-                         ArgKind eventValueKind);
-Json SavePersistentCalls(const std::vector<PersistentCall>& calls);
-
-template <class... A>
-struct FieldCodec<EventT<A...>> {
-    static constexpr ArgKind ValueKind() {
-        if constexpr (sizeof...(A) == 0) return ArgKind::None;
-        else return ArgKindOf<A...>();
-    }
-    static void Load(const Json& j, EventT<A...>& v, LoadContext& ctx, const std::string& path) {
-        LoadPersistentCalls(j, v.persistent, ctx, path, ValueKind());
-    }
-    static Json Save(const EventT<A...>& v, SaveContext&) { return SavePersistentCalls(v.persistent); }
-};
+// Their scene-file form is in ReflectJson.h.
 
 }  // namespace sc

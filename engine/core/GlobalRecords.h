@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/ReflectJson.h"
 
 namespace sc {
 

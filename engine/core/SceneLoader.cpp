@@ -517,7 +517,7 @@ std::shared_ptr<Prefab> Prefab::Load(const std::string& path, std::string& error
     }
     auto p = std::make_shared<Prefab>();
     p->path_ = path;
-    p->root_ = doc["root"];
+    p->root_ = std::make_shared<const Json>(doc["root"]);
     return p;
 }
 

@@ -32,11 +32,11 @@ class Prefab {
 public:
     static std::shared_ptr<Prefab> Load(const std::string& path, std::string& error);
     const std::string& Path() const { return path_; }
-    const Json& Root() const { return root_; }
+    const Json& Root() const { return *root_; }
 
 private:
     std::string path_;
-    Json root_;
+    std::shared_ptr<const Json> root_;  // behind a pointer: includers need not see json.hpp
 };
 
 class SceneLoader {

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Reflect.h"
+#include "engine/core/ReflectJson.h"
 
 namespace sc {
 

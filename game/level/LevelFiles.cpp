@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"

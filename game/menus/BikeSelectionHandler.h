@@ -25,27 +25,8 @@ public:
     template <class V>
     void Reflect(V& v) {
         v.Field("guns", guns);
-        v.Field("specs", specs);
-        v.Field("pricesSprite", pricesSprite);
-        v.Field("prices", prices);
-        v.Field("buyButton", buyButton);
-        v.Field("totalEarning", totalEarning);
-        v.Field("price", price);
-        v.Field("activeObjectIdx", activeObjectIdx);
-        v.Field("leftButton", leftButton);
-        v.Field("RightButton", RightButton);
-        v.Field("itemPurechesed", itemPurechesed);
-        v.Field("lessCoins", lessCoins);
-        v.Field("btnSelect", btnSelect);
-        v.Operation("SetLock", &BikeSelectionHandler::SetLock);
+        ReflectShared(v);
         v.Operation("SetSpecs", &BikeSelectionHandler::SetSpecs);
-        v.Operation("LeftFun", &BikeSelectionHandler::LeftFun);
-        v.Operation("RightFun", &BikeSelectionHandler::RightFun);
-        v.Operation("BuyButton", &BikeSelectionHandler::BuyButton);
-        v.Operation("btnBuyCoins", &BikeSelectionHandler::btnBuyCoins);
-        v.Operation("hideItemPurchesed", &BikeSelectionHandler::hideItemPurchesed);
-        v.Operation("SelectVehicle", &BikeSelectionHandler::SelectVehicle);
-        v.Operation("BackButton", &BikeSelectionHandler::BackButton);
     }
 
     // Shows the current bike's model and stats panel only.

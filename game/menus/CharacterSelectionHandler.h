@@ -24,27 +24,8 @@ public:
     template <class V>
     void Reflect(V& v) {
         v.Field("character", character);
-        v.Field("specs", specs);
-        v.Field("pricesSprite", pricesSprite);
-        v.Field("prices", prices);
-        v.Field("buyButton", buyButton);
-        v.Field("totalEarning", totalEarning);
-        v.Field("price", price);
-        v.Field("activeObjectIdx", activeObjectIdx);
-        v.Field("leftButton", leftButton);
-        v.Field("RightButton", RightButton);
-        v.Field("itemPurechesed", itemPurechesed);
-        v.Field("lessCoins", lessCoins);
-        v.Field("btnSelect", btnSelect);
-        v.Operation("SetLock", &CharacterSelectionHandler::SetLock);
+        ReflectShared(v);
         v.Operation("SetSpecs", &CharacterSelectionHandler::SetSpecs);
-        v.Operation("LeftFun", &CharacterSelectionHandler::LeftFun);
-        v.Operation("RightFun", &CharacterSelectionHandler::RightFun);
-        v.Operation("BuyButton", &CharacterSelectionHandler::BuyButton);
-        v.Operation("btnBuyCoins", &CharacterSelectionHandler::btnBuyCoins);
-        v.Operation("hideItemPurchesed", &CharacterSelectionHandler::hideItemPurchesed);
-        v.Operation("SelectVehicle", &CharacterSelectionHandler::SelectVehicle);
-        v.Operation("BackButton", &CharacterSelectionHandler::BackButton);
     }
 
     // Shows the current character's model and stats panel only.

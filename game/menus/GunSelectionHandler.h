@@ -27,29 +27,10 @@ public:
     template <class V>
     void Reflect(V& v) {
         v.Field("buses", buses);
-        v.Field("specs", specs);
-        v.Field("prices", prices);
-        v.Field("pricesSprite", pricesSprite);
-        v.Field("price", price);
-        v.Field("buyButton", buyButton);
-        v.Field("totalEarning", totalEarning);
+        ReflectShared(v);
         v.Field("GunNumber", GunNumber);
-        v.Field("activeObjectIdx", activeObjectIdx);
-        v.Field("leftButton", leftButton);
-        v.Field("RightButton", RightButton);
-        v.Field("itemPurechesed", itemPurechesed);
-        v.Field("lessCoins", lessCoins);
-        v.Field("btnSelect", btnSelect);
         v.Field("Loading", Loading);
-        v.Operation("SetLock", &GunSelectionHandler::SetLock);
         v.Operation("SetSpecsAndGUn", &GunSelectionHandler::SetSpecsAndGUn);
-        v.Operation("LeftFun", &GunSelectionHandler::LeftFun);
-        v.Operation("RightFun", &GunSelectionHandler::RightFun);
-        v.Operation("BuyButton", &GunSelectionHandler::BuyButton);
-        v.Operation("btnBuyCoins", &GunSelectionHandler::btnBuyCoins);
-        v.Operation("hideItemPurchesed", &GunSelectionHandler::hideItemPurchesed);
-        v.Operation("SelectVehicle", &GunSelectionHandler::SelectVehicle);
-        v.Operation("BackButton", &GunSelectionHandler::BackButton);
     }
 
     void Start() override;

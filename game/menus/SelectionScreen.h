@@ -6,8 +6,8 @@
 // LevelSelect → BikeSelection → CharacterSelection → GunSelection → GamePlay, back goes one
 // screen back.
 //
-// The three screens differ in their field names and in a few steps; each derived class names
-// its own fields (in its own order) and says what it differs in.
+// The three screens share most of their fields and operations (ReflectShared, named as the scenes
+// know them); each derived class adds its models' field and the few steps it differs in.
 
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +70,31 @@ public:
     static void PayRewardVideo(const Ref<SelectionScreen>& screen, bool watched);
 
 protected:
+    // The fields and operations of every shop screen; a screen's Reflect adds its own around them.
+    template <class V>
+    void ReflectShared(V& v) {
+        v.Field("specs", specs);
+        v.Field("pricesSprite", pricesSprite);
+        v.Field("prices", prices);
+        v.Field("buyButton", buyButton);
+        v.Field("totalEarning", totalEarning);
+        v.Field("price", price);
+        v.Field("activeObjectIdx", activeObjectIdx);
+        v.Field("leftButton", leftButton);
+        v.Field("RightButton", RightButton);
+        v.Field("itemPurechesed", itemPurechesed);
+        v.Field("lessCoins", lessCoins);
+        v.Field("btnSelect", btnSelect);
+        v.Operation("SetLock", &SelectionScreen::SetLock);
+        v.Operation("LeftFun", &SelectionScreen::LeftFun);
+        v.Operation("RightFun", &SelectionScreen::RightFun);
+        v.Operation("BuyButton", &SelectionScreen::BuyButton);
+        v.Operation("btnBuyCoins", &SelectionScreen::btnBuyCoins);
+        v.Operation("hideItemPurchesed", &SelectionScreen::hideItemPurchesed);
+        v.Operation("SelectVehicle", &SelectionScreen::SelectVehicle);
+        v.Operation("BackButton", &SelectionScreen::BackButton);
+    }
+
     // The owned flag of item `index` (from 0) in the record, or null when the record has no entry.
     virtual bool* OwnedFlag(GameData& data, std::size_t index) = 0;
     // SetSpecs or SetSpecsAndGUn.

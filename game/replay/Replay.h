@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Reflect.h"
+#include "engine/core/ReflectJson.h"
 #include "engine/input/Input.h"
 
 namespace sc {

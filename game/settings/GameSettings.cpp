@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "game/bike/BikeCamera.h"

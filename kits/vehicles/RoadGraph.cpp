@@ -8,6 +8,8 @@
 #include <queue>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/physics/WheelCollider.h"
 #include "tests/bike/TestTrack.h"
 

@@ -1,6 +1,8 @@
 // Level set-up: bike choice, cut scenes and their fade steps, spawning, level objects, instruction.
 #include "LevelTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

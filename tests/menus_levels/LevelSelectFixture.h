@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "game/menus/LevelsHandler.h"

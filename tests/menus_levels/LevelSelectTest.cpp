@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"

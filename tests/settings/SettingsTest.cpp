@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "kits/shooter/FirstPersonController.h"
 #include <unistd.h>
