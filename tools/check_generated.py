@@ -7,7 +7,7 @@ repository's. A new generator joins with one line in GENERATORS: its script unde
 arguments, or that and a folder the tool writes on its own, where a file it no longer writes is a
 fault too. The soundgen clips are checked by their own program.
 
-    tools/check_generated.py [source root]
+    tools/check_generated.py [source root [tool...]]    (named tools instead of the list)
 """
 import filecmp
 import os
@@ -46,11 +46,14 @@ def changed_files(tmp, root):
 
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..'))
+    generators = [[t] for t in sys.argv[2:]] or GENERATORS
     faults = []
     with tempfile.TemporaryDirectory(prefix='sc-generated-') as tmp:
         for top in COPIED:
+            if not os.path.isdir(os.path.join(root, top)):
+                continue
             shutil.copytree(os.path.join(root, top), os.path.join(tmp, top), ignore=shutil.ignore_patterns('__pycache__'))
-        for entry in GENERATORS:
+        for entry in generators:
             gen, owned = entry if isinstance(entry, tuple) else (entry, None)
             if owned:
                 shutil.rmtree(os.path.join(tmp, owned), ignore_errors=True)
@@ -74,7 +77,7 @@ def main():
     if faults:
         print(f'{len(faults)} generated file(s) out of date')
         return 1
-    print(f'{len(GENERATORS)} generators write exactly the checked-in files')
+    print(f'{len(generators)} generators write exactly the checked-in files')
     return 0
 
 

@@ -1,0 +1,3 @@
+#pragma once
+// Includes A, which includes B: a cycle between two libraries.
+#include "game/a/A.h"
