@@ -126,8 +126,9 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
     // Every level played leaves its replay in the data folder.
     ReplayRecorder recorder(engine);
     int code = RunPlay(options, engine, [&](std::string& why) {
-        if (options.demo) return StartDemo(engine, options, why);
+        // A scene file wins over the demo: --scene with --bench measures frames of that view.
         if (!options.scene.empty()) return StartScene(engine, options, why);
+        if (options.demo) return StartDemo(engine, options, why);
         if (engine.BuildList().empty()) {
             why = "the build list in content/project.json is empty";
             return false;

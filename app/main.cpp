@@ -51,6 +51,8 @@ bool CommandUsage(const std::string& cmd, std::ostream& o) {
              "  --frames N        stop after N frames (tests, screenshots)\n"
              "  --frame-time S    every frame S seconds long (repeatable runs)\n"
              "  --screenshot F    write the last frame to the PNG file F\n"
+             "  --scene FILE      open this scene file instead of the first scene\n"
+             "  --camera X,Y,Z,PITCH,YAW  look from a still camera there (with --scene)\n"
              "  --demo            the autopilot plays, from --level C-N on (default 1-1)\n"
              "  --bench SECONDS   the autopilot rides a level at a fixed frame length for that\n"
              "                    long; the last line is: frames N, median X ms, p99 Y ms, fps Z\n"

@@ -7,7 +7,8 @@
 // preferences), and for tests and screenshots --frames N
 // (stop after N frames), --frame-time S (every frame S seconds long, repeatable runs),
 // --screenshot FILE (PNG of the last frame). --scene FILE opens a scene file (content-relative or
-// absolute) instead of the first scene, --camera X,Y,Z,PITCH,YAW looks from a still camera there. --demo lets the autopilot play the levels from
+// absolute) instead of the first scene (with --bench: the frames of that scene, nobody playing),
+// --camera X,Y,Z,PITCH,YAW looks from a still camera there. --demo lets the autopilot play the levels from
 // --level C-N on; --bench SECONDS lets it play the heaviest level (or --level) at a fixed frame
 // length for that long and prints the frame times as the last line:
 //   frames N, median X ms, p99 Y ms, fps Z

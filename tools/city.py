@@ -907,10 +907,14 @@ class City:
             a = k * math.pi / 2
             self.bench(d, cx + 8 * math.sin(a), cz + 8 * math.cos(a), math.degrees(a) + 90)
         w, h = bb[2] - bb[0], bb[3] - bb[1]
+        # corners of the block's box may lie outside a block cut by a diagonal
         for sx in (-1, 1):
             for sz in (-1, 1):
-                self.tree(d, cx + sx * (w / 2 - 3), cz + sz * (h / 2 - 3))
-        self.kiosk(d, cx + w / 2 - 8, cz - h / 2 + 8)
+                tx, tz = cx + sx * (w / 2 - 3), cz + sz * (h / 2 - 3)
+                if point_in(inner, tx, tz):
+                    self.tree(d, tx, tz)
+        if rect_in(inner, cx + w / 2 - 8, cz - h / 2 + 8, 4, 4):
+            self.kiosk(d, cx + w / 2 - 8, cz - h / 2 + 8)
         self.bin(d, cx + 10, cz + 2)
 
     # -- props
@@ -1664,7 +1668,7 @@ def main():
     lamps = []
     for i, (x, y, z) in enumerate(city.lamps):
         lamps.append({'name': 'Lamp%d' % i, 'tag': 'streetlamp', 'position': r3([x, y, z]), 'components': [
-            {'type': 'Light', 'fields': {'type': 'Point', 'color': '#ffd9a0ff', 'intensity': 2.2, 'range': 17}}]})
+            {'type': 'Light', 'fields': {'type': 'Point', 'color': '#ffd9a0ff', 'intensity': 3.2, 'range': 19}}]})
     children = [{'name': title(d), 'children': groups[d]} for d in DISTRICTS if groups[d]]
     children.append({'name': 'StreetLamps', 'children': lamps})
     stats['objects'] = 1 + len(children) + sum(len(g) for g in groups.values()) + len(lamps)

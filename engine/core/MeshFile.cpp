@@ -124,7 +124,7 @@ std::string SerializeMeshFile(const MeshFileData& m) {
     return b;
 }
 
-std::shared_ptr<const MeshFileData> LoadMeshFile(const std::string& contentPath) {
+std::shared_ptr<const MeshFileData> LoadMeshFile(const std::string& contentPath, bool keep) {
     Engine* engine = Engine::CurrentOrNull();
     MeshFileCache* cache = engine ? &engine->Service<MeshFileCache>() : nullptr;
     if (cache)
@@ -142,7 +142,7 @@ std::shared_ptr<const MeshFileData> LoadMeshFile(const std::string& contentPath)
         else
             Log::Error(path + ": " + why);
     }
-    if (cache) cache->files[contentPath] = result;  // a broken file is reported once
+    if (cache && (keep || !result)) cache->files[contentPath] = result;  // a broken file is reported once
     return result;
 }
 

@@ -31,8 +31,9 @@ bool ParseMeshFile(const std::string& bytes, MeshFileData& out, std::string& why
 // The bytes of a mesh file (the tools write the same layout; tests and benchmarks use this).
 std::string SerializeMeshFile(const MeshFileData& mesh);
 
-// Reads a content-relative (or absolute) mesh file once per engine: renderers and colliders of
-// the same file share one copy. Null, with the reason logged once, when it cannot be read.
-std::shared_ptr<const MeshFileData> LoadMeshFile(const std::string& contentPath);
+// Reads a content-relative (or absolute) mesh file once per engine: colliders of the same file
+// share one copy. Null, with the reason logged once, when it cannot be read. `keep` false reads
+// it without keeping it (a renderer that keeps its own converted copy).
+std::shared_ptr<const MeshFileData> LoadMeshFile(const std::string& contentPath, bool keep = true);
 
 }  // namespace sc

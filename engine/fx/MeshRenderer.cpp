@@ -18,7 +18,7 @@ std::shared_ptr<Mesh> MeshOfFile(const std::string& file) {
     auto& cache = Engine::Current().Service<FileMeshes>().meshes;
     if (auto it = cache.find(file); it != cache.end()) return it->second;
     std::shared_ptr<Mesh> mesh;
-    if (auto data = LoadMeshFile(file)) {
+    if (auto data = LoadMeshFile(file, false)) {
         mesh = std::make_shared<Mesh>();
         const size_t n = data->VertexCount();
         mesh->vertices.resize(n);
