@@ -63,6 +63,7 @@ void GameBoot::RegisterAllTypes() {
 
 void GameBoot::InstallHooks() {
     InstallServicesHooks();
+    InstallBikeHooks();
     InstallCombatHooks();
     InstallMenusHooks();
 }

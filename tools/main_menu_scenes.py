@@ -26,6 +26,12 @@ SHADE = '#000000b8'
 COIN = 'ui/menu_coin.png'
 
 
+
+def dev_only(obj):
+    """Shown only in a developer run (play --dev)."""
+    obj['components'].append({'type': 'DevOnly'})
+    return obj
+
 def image(color, raycast=True, sprite=None):
     return scenegen.image(color, raycast, sprite, preserve=bool(sprite))
 
@@ -151,8 +157,9 @@ def main_menu():
             button('Store', centre((480, 92), (0, -106)), STORE_GOLD, [call(menu, 'btnShop', 'MainMenuHandler')],
                    [picture('Icon', rect((0, 0.5), (0, 0.5), (60, 60), (26, 0), (0, 0.5)), COIN),
                     label('Label', 'COIN STORE', '金币商店', 40, fill(), bold=True)]),
-            button('Ride', centre((340, 64), (0, -200)), PANEL_EDGE, [call('/Menu', 'Load', 'SceneSwitcher', 'TestTrack')],
-                   [label('Label', 'TEST TRACK', '试驾场', 28, fill(), MUTED, bold=True)]),
+            dev_only(button('Ride', centre((340, 64), (0, -200)), PANEL_EDGE,
+                            [call('/Menu', 'Load', 'SceneSwitcher', 'TestTrack')],
+                            [label('Label', 'TEST TRACK', '试驾场', 28, fill(), MUTED, bold=True)])),
             info_row(),
         ]},
         dialog_panel('ExitPanel', 'ExitPanel', 'QUIT THE GAME?', '退出游戏？', 'QUIT', '退出', 'ExitGame'),

@@ -193,7 +193,8 @@ void Autopilot::Update() {
     tapWait_ -= dt;
     // Panels are read, then closed as a player would.
     for (const char* panel : {"/HUD/InstructionPanel/Close", "/HUD/Tutorial/Msg1/Done", "/HUD/Tutorial/Msg2/Done",
-                              "/HUD/Tutorial/Msg3/Done"}) {
+                              "/HUD/Tutorial/Msg3/Done", "/HUD/Tutorial/Msg4/Done", "/HUD/Tutorial/Msg5/Done",
+                              "/HUD/Tutorial/Msg6/Done", "/HUD/Tutorial/Msg7/Done"}) {
         GameObject* go = GameObject::Find(panel);
         if (!go || !go->activeInHierarchy()) continue;
         panelTime_ += dt;

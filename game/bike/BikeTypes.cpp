@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
 #include "game/bike/BikeAnimation.h"
 #include "game/bike/OfficerLook.h"
 #include "game/bike/BikeCamera.h"
@@ -11,6 +12,8 @@
 #include "game/bike/RidingInputSwitch.h"
 #include "game/bike/Skidmarks.h"
 #include "game/bike/WheelSkidmarks.h"
+#include "game/level/GameTutorial.h"
+#include "game/level/LevelManager.h"
 
 namespace sc {
 
@@ -26,6 +29,25 @@ void RegisterBikeTypes() {
     r.Register<RidingInputSwitch>("RidingInputSwitch");
     r.Register<BikeAnimation>("BikeAnimation");
     r.Register<OfficerLook>("OfficerLook");
+}
+
+void InstallBikeHooks() {
+    // The tutorial asks the bike being ridden what its controls read.
+    GameTutorial::ReadRider = [](GameTutorial::RiderControls& out) {
+        LevelManager* lm = LevelManager::Instance();
+        GameObject* bike = lm ? lm->CurrentBike.Get() : nullptr;
+        BikeControl* c = bike ? bike->GetComponent<BikeControl>() : nullptr;
+        if (!c) c = FindObjectOfType<BikeControl>();
+        if (!c) return false;
+        // The control as the player works it: the controller turns it round when it reverses.
+        if (!c->activeControl) return false;
+        out.accel = c->controlMode == ControlMode::touch ? (c->accelFwd != 0 ? c->accelFwd : c->accelBack)
+                                                                      : Input::GetAxis("Vertical");
+        out.steer = c->steer;
+        out.handBrake = c->brake;
+        out.boost = c->shift;
+        return true;
+    };
 }
 
 }  // namespace sc

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ActiveServices.h"
+#include "game/services/DevOnly.h"
 
 namespace sc {
 
@@ -25,7 +26,7 @@ void TouchControls::Apply(bool touch) {
     for (auto& g : touchOnly)
         if (GameObject* o = g.Get()) o->SetActive(touch);
     for (auto& g : keyboardOnly)
-        if (GameObject* o = g.Get()) o->SetActive(!touch);
+        if (GameObject* o = g.Get()) o->SetActive(!touch && DevOnly::MayShow(*o));
 }
 
 }  // namespace sc

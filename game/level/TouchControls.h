@@ -3,6 +3,7 @@
 // once the screen has been touched (Input::TouchSeen), the `touchOnly` objects show and the
 // `keyboardOnly` ones (the key hints) hide; on a desktop played with the keyboard it is the other
 // way round, so the touch buttons do not cover the view. Buttons that have no key stay as they are.
+// A key hint that is DevOnly shows only in a developer run.
 
 #include <vector>
 

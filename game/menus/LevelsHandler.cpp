@@ -42,6 +42,10 @@ const Chapters* Chapter(std::size_t index) {
     return &d->Data.chapters[index];
 }
 
+// Room for the rows of level buttons round the template's place, and the gap between buttons.
+constexpr float kGridHeight = 490;
+constexpr float kGap = 36;
+
 // Buttons per row for a chapter of n levels, so that up to 24 fit the screen.
 int PerRow(int n) { return n <= 12 ? 4 : (n <= 20 ? 5 : 6); }
 
@@ -86,9 +90,10 @@ void LevelsHandler::MakeButtons() {
     const RectTransform* shape = tpl->GetComponent<RectTransform>();
     const int perRow = PerRow(n);
     const int rows = (n + perRow - 1) / perRow;
-    // Three rows of the template's size fit under the title; more rows shrink the buttons.
-    const float scale = rows > 3 ? 3.0f / static_cast<float>(rows) : 1.0f;
-    const float w = shape->sizeDelta.x * scale, h = shape->sizeDelta.y * scale, gap = 36 * scale;
+    // The rows fit between the subtitle and the bottom edge; more rows shrink the buttons.
+    const float full = static_cast<float>(rows) * shape->sizeDelta.y + static_cast<float>(rows - 1) * kGap;
+    const float scale = std::min(1.0f, kGridHeight / full);
+    const float w = shape->sizeDelta.x * scale, h = shape->sizeDelta.y * scale, gap = kGap * scale;
     const Vector2 centre = shape->anchoredPosition;
     LevelButtons.clear();
     for (int i = 0; i < n; ++i) {

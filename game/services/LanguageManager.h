@@ -20,7 +20,7 @@ public:
     static inline EngineValue<bool> isLoad{false};
     // The player's language from the settings; none follows the device. Kept by the running engine.
     static inline EngineValue<std::optional<Language>> choice{std::nullopt};
-    // Set by `play --dev`: R then empties the preferences.
+    // Set by `play --dev`: R then empties the preferences, and DevOnly objects show.
     static inline EngineValue<bool> devKeys{false};
 
     template <class V>

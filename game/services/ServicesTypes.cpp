@@ -3,6 +3,7 @@
 #include "engine/core/GlobalRecords.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/services/AdShow.h"
+#include "game/services/DevOnly.h"
 #include "game/services/LanguageImageComponent.h"
 #include "game/services/LanguageManager.h"
 #include "game/services/LanguageTextComponent.h"
@@ -29,6 +30,7 @@ void RegisterServicesTypes() {
     r.Register<LanguageTextComponent>("LanguageTextComponent");
     r.Register<LanguageTextMeshComponent>("LanguageTextMeshComponent");
     r.Register<LanguageImageComponent>("LanguageImageComponent");
+    r.Register<DevOnly>("DevOnly");
     GlobalRecords::RegisterValue("LanguageManager.mLanguage", &LanguageManager::mLanguage);
 }
 

@@ -19,6 +19,7 @@
 #include "game/GameBoot.h"
 #include "game/bike/BikeCamera.h"
 #include "game/level/LevelManager.h"
+#include "game/services/LanguageManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveLoadManager.h"
 #include "tests/frontend/FrontendTestSupport.h"
@@ -164,6 +165,7 @@ TEST(GameInWindow, AClickOnTheMainMenuOpensTheTestTrack) {
         test::GameHarness game(test::GameHarness::Desktop());
         Engine& engine = game.engine();
         PlaySession session(*window, engine, {});
+        LanguageManager::devKeys = true;  // the test track button is for developers (play --dev)
         ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
         auto frames = [&](int n) { test::RunFrames(session, n); };
         frames(5);

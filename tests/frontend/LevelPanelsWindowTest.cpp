@@ -76,7 +76,7 @@ TEST_F(LevelWindow, MissionRidingOnFootAndAPauseOverTheFade) {
     Key(SDLK_RETURN);
     ASSERT_FALSE(Shown("/HUD/InstructionPanel")) << "Enter closes the mission";
     Frames(30);
-    EXPECT_TRUE(Shown("/HUD/Controls/Riding/Help"));
+    EXPECT_FALSE(Shown("/HUD/Controls/Riding/Help")) << "the key hints are for developer runs";
     EXPECT_FALSE(Shown("/HUD/Controls/Riding/Throttle")) << "no touch buttons over the view";
     Shot("level_riding_keyboard.png");
 

@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "LevelTestSupport.h"
+
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/services/LanguageManager.h"
 #include "game/state/DataHandler.h"
 
 using namespace sc;
@@ -230,6 +232,7 @@ TEST_F(LevelFlow, ADamagedSaveSetAsideIsToldOnceWithWhereItWent) {
 }
 
 TEST_F(LevelFlow, TouchButtonsShowOnceTheScreenIsTouchedKeyHintsUntilThen) {
+    LanguageManager::devKeys = true;  // play --dev: the key hints are for developers
     Play(true, 6);
     Frame();
     CloseInstruction();
@@ -245,4 +248,18 @@ TEST_F(LevelFlow, TouchButtonsShowOnceTheScreenIsTouchedKeyHintsUntilThen) {
     EXPECT_FALSE(Shown("/HUD/Controls/Riding/Help"));
     for (const char* b : {"Throttle", "Brake", "SteerLeft", "SteerRight", "HandBrake", "Boost"})
         EXPECT_TRUE(Shown(std::string("/HUD/Controls/Riding/") + b)) << b;
+}
+
+TEST_F(LevelFlow, APlayersRunShowsNoKeyHints) {
+    Play(true, 6);
+    Frame();
+    CloseInstruction();
+    Seconds(1.0f);
+    EXPECT_FALSE(Shown("/HUD/Controls/Riding/Help"));
+    EXPECT_TRUE(Shown("/HUD/Controls/Riding/BikeExit")) << "the buttons stay";
+    Input::SetTouchSeen(true);
+    Frame();
+    Input::SetTouchSeen(false);
+    Frame();
+    EXPECT_FALSE(Shown("/HUD/Controls/Riding/Help")) << "nor when the keyboard comes back";
 }

@@ -78,6 +78,7 @@ TEST_F(LevelScene, OnceWonTheCountdownKeepsItsLastValueAndColour) {
 }
 
 TEST_F(LevelScene, WinningPaysAndOpensByTheLevelsPlaceInTheChapter) {
+    ChaptersOf(8, 4);  // level 8 (one objective) ends the first chapter, level 4 the second
     struct Case {
         const char* what;
         bool firstChapter;
@@ -128,6 +129,7 @@ TEST_F(LevelScene, WinningPaysAndOpensByTheLevelsPlaceInTheChapter) {
 }
 
 TEST_F(LevelScene, TheLastObjectiveFallingAndThePlayerDyingInTheWaitEndsLost) {
+    ChaptersOf(8, 4);  // level 8 (one objective) ends the first chapter, level 4 the second
     SeedSave(500, 4, 1);
     Play(true, 8);
     Frame();
@@ -148,6 +150,7 @@ TEST_F(LevelScene, TheLastObjectiveFallingAndThePlayerDyingInTheWaitEndsLost) {
 }
 
 TEST_F(LevelScene, TheOutcomeSilencesTheSceneButTheOutcomeSound) {
+    ChaptersOf(8, 4);  // level 8 (one objective) ends the first chapter, level 4 the second
     Play(true, 8);
     Frame();
     AudioSource* music = Obj("/Services/Music")->GetComponent<AudioSource>();
@@ -161,6 +164,7 @@ TEST_F(LevelScene, TheOutcomeSilencesTheSceneButTheOutcomeSound) {
 }
 
 TEST_F(LevelScene, PausingInTheOutcomeWaitHoldsThePanelUntilResumed) {
+    ChaptersOf(8, 4);  // level 8 (one objective) ends the first chapter, level 4 the second
     Play(true, 8);
     Frame();
     Kill();
@@ -233,6 +237,7 @@ TEST_F(LevelScene, RetryNextAndMenuLeaveThreeSecondsLaterForTheirBuildPositions)
 }
 
 TEST_F(LevelScene, NextLevelAfterAChaptersLastLevelOnlyClicks) {
+    ChaptersOf(8, 4);  // level 8 (one objective) ends the first chapter, level 4 the second
     Play(true, 8);
     Frame();
     Kill();

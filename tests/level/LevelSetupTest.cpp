@@ -285,8 +285,9 @@ TEST_F(LevelScene, TheFirstCrosshairChangeLooksThemUpAfterOneSecondLaterOnesTake
 }
 
 TEST_F(LevelScene, ALevelNumberOutsideTheChapterIsReportedNotACrash) {
-    Play(false, 9);
-    EXPECT_TRUE(log_->Contains("level 9 is not in the second chapter's list of 4 levels"));
+    Play(false, 99);
+    EXPECT_TRUE(log_->Contains("level 99 is not in the second chapter's list of " +
+                               std::to_string(lm().Mode2Levels.size()) + " levels"));
     Frame(5);
-    EXPECT_EQ(lm().Current, 9);
+    EXPECT_EQ(lm().Current, 99);
 }

@@ -76,10 +76,20 @@ protected:
 
     // Changes the director's content before the scene is built.
     void PatchDirector(std::function<void(Json& fields)> f) {
-        patch_ = [f](Json& doc) {
+        patch_ = [f, before = patch_](Json& doc) {
+            if (before) before(doc);
             for (auto& o : doc["objects"])
                 if (!o.contains("prefab") && o.value("name", "") == "Director") f(o["components"][0]["fields"]);
         };
+    }
+    // Chapters that end after their first `first` and `second` levels, for the rules of a
+    // chapter's last level on the fixture's levels whose numbers the tests know.
+    void ChaptersOf(std::size_t first, std::size_t second) {
+        PatchDirector([first, second](Json& f) {
+            if (f["Levels"].size() > first) f["Levels"].erase(f["Levels"].begin() + static_cast<long>(first), f["Levels"].end());
+            if (f["Mode2Levels"].size() > second)
+                f["Mode2Levels"].erase(f["Mode2Levels"].begin() + static_cast<long>(second), f["Mode2Levels"].end());
+        });
     }
 
     LevelManager& lm() {

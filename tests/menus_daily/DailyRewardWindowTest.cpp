@@ -13,6 +13,7 @@
 #include "engine/platform/TestServices.h"
 #include "frontend/PlaySession.h"
 #include "game/GameBoot.h"
+#include "game/services/LanguageManager.h"
 #include "game/state/DataHandler.h"
 #include "tests/frontend/FrontendTestSupport.h"
 #include "tests/support/GameHarness.h"
@@ -36,6 +37,7 @@ TEST(DailyRewardWindow, TheDialogCoversTheMenuUntilTheRewardIsCollected) {
         // The start-up services first, then the menu of a new record.
         ASSERT_TRUE(engine.LoadSceneNow("Loading"));
         frames(2);
+        LanguageManager::devKeys = true;  // the test track button, clicked last, is for developers
         ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
         frames(5);
         GameObject* dialog = SceneLoader::FindLive("/DailyReward/Dialog");

@@ -65,7 +65,9 @@ TEST(LevelSelectWindow, ChaptersLevelsAndTheUnlockOfferAnswerTheMouse) {
         auto colourAt = [&](const Screenshot& s, const std::string& path) {
             int x = 0, y = 0;
             Centre(path, x, y);
-            return test::MeanAround(s, x, y - 82, 4);  // near the top edge, clear of labels and padlock
+            // Near the left edge, clear of the number, the padlock and the caption below them.
+            const float w = SceneLoader::FindLive(path)->GetComponent<RectTransform>()->WorldRect().width;
+            return test::MeanAround(s, x - static_cast<int>(w * 0.42f), y, 4);
         };
 
         // The start-up services, then a player who has won two levels of the first chapter.
@@ -82,7 +84,8 @@ TEST(LevelSelectWindow, ChaptersLevelsAndTheUnlockOfferAnswerTheMouse) {
         const std::string level1 = "/Canvas/Chapter1Levels/Grid/Level1";
         int lx = 0, ly = 0;
         Centre(level1, lx, ly);
-        clickAt(lx - 108, ly);
+        const float width = SceneLoader::FindLive(level1)->GetComponent<RectTransform>()->WorldRect().width;
+        clickAt(lx - static_cast<int>(width * 0.47f), ly);
         EXPECT_EQ(GameManager::Instance()->SessionStatus, 0);
         ASSERT_TRUE(Active("/Canvas/ModeSelect"));
 
