@@ -1,6 +1,7 @@
 #include "frontend/ImGuiLayer.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -102,6 +103,26 @@ ImGuiLayer::ImGuiLayer(GameWindow& window, const std::string& extraGlyphs) : win
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         throw std::runtime_error("cannot upload the interface's font atlas");
+    }
+    // The backend uploads the atlas as RGBA, four bytes a texel of which three are always white;
+    // the driver keeps that copy for good. Store the same texture as one channel instead and let
+    // the sampler read it as white with that alpha: a quarter of the memory, the same picture.
+    unsigned char* alpha = nullptr;
+    int aw = 0, ah = 0;
+    io.Fonts->GetTexDataAsAlpha8(&alpha, &aw, &ah);
+    if (alpha && io.Fonts->TexID) {
+        GLint bound = 0, unpack = 4;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(io.Fonts->TexID)));
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, aw, ah, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     }
     io.Fonts->ClearTexData();
     io.Fonts->ClearInputData();

@@ -156,10 +156,11 @@ uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uForward;
 uniform vec2 uTan;
+uniform vec2 uFan[9];  // the screen above the horizon, in triangles (see SkyFan)
 out vec3 vDir;
 void main() {
-    // One triangle that covers the screen, drawn at the far plane.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // Drawn at the far plane.
+    vec2 p = uFan[gl_VertexID];
     vDir = uForward + uRight * (p.x * uTan.x) + uUp * (p.y * uTan.y);
     gl_Position = vec4(p, 1.0, 1.0);
 }
@@ -227,6 +228,41 @@ void main() {
     fragColour = vec4(c, vColour.a * a);
 }
 )";
+
+// The part of the screen (in normalised device coordinates) where the view looks above the
+// horizon, as triangles into out (x, y pairs); returns the vertex count. Below the horizon the sky
+// is the horizon colour the view is cleared to, so those pixels need no pass of their own.
+int SkyFan(Float3 right, Float3 up, Float3 forward, float tanX, float tanY, float out[18]) {
+    // The view direction through (x, y) rises where this is above 0.
+    const float a = right.y * tanX, b = up.y * tanY, c = forward.y;
+    const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    float poly[8][2];
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float* p = corner[i];
+        const float* q = corner[(i + 1) % 4];
+        float dp = a * p[0] + b * p[1] + c, dq = a * q[0] + b * q[1] + c;
+        if (dp > 0) {
+            poly[n][0] = p[0];
+            poly[n][1] = p[1];
+            ++n;
+        }
+        if ((dp > 0) != (dq > 0)) {
+            float t = dp / (dp - dq);
+            poly[n][0] = p[0] + t * (q[0] - p[0]);
+            poly[n][1] = p[1] + t * (q[1] - p[1]);
+            ++n;
+        }
+    }
+    int v = 0;
+    for (int i = 1; i + 1 < n; ++i)
+        for (int k : {0, i, i + 1}) {
+            out[v * 2] = poly[k][0];
+            out[v * 2 + 1] = poly[k][1];
+            ++v;
+        }
+    return v;
+}
 
 }  // namespace
 
@@ -377,7 +413,8 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);  // whatever drew last (the interface) may have left a clip box
     const auto& cam = frame.camera;
-    glClearColor(cam.background.x, cam.background.y, cam.background.z, 1);
+    const Float3 horizon = frame.customSky ? frame.skyHorizon : HorizonColour(cam.background);
+    glClearColor(horizon.x, horizon.y, horizon.z, 1);  // the sky below the horizon (see SkyFan)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     float fov = std::clamp(cam.fieldOfView, 1.0f, 179.0f);
@@ -503,7 +540,7 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         stats_.triangles += static_cast<int>(d.mesh->IndexCount() / 3);
     };
 
-    // Cull against the view frustum with each mesh's bounding sphere, then draw opaque meshes
+    // Cull against the view frustum and the fog with each mesh's bounding sphere, then draw opaque meshes
     // near to far so the depth test spares the software rasteriser most hidden pixels.
     Float3 camFwd = cam.rotation.Rotate({0, 0, 1}), camRight = cam.rotation.Rotate({1, 0, 0}),
            camUp = cam.rotation.Rotate({0, 1, 0});
@@ -517,6 +554,8 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         r = d.mesh->BoundsRadius() * std::max(sx, std::max(sy, sz));
         depth = c.Dot(camFwd);
         if (depth + r < nearClip || depth - r > farClip) return false;
+        // Wholly past the end of the fog it would only be fog colour: the sky shows instead.
+        if (frame.fog.enabled && depth - r > frame.fog.end) return false;
         if (std::fabs(c.Dot(camRight)) > depth * tanX + r * secX) return false;
         if (std::fabs(c.Dot(camUp)) > depth * tanY + r * secY) return false;
         return true;
@@ -537,10 +576,11 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     std::sort(opaque_.begin(), opaque_.end(), [](const Visible& a, const Visible& b) { return a.depth < b.depth; });
     for (const Visible& v : opaque_) drawOne(*v.draw, v.centre, v.radius);
 
-    // The sky after the opaque meshes, at the far plane: only the pixels they left are shaded.
-    {
-        Float3 hz = frame.customSky ? frame.skyHorizon : HorizonColour(cam.background),
-               zn = frame.customSky ? frame.skyZenith : ZenithColour(cam.background);
+    // The sky after the opaque meshes, at the far plane, above the horizon: only the pixels they
+    // left there are shaded.
+    float fan[18];
+    if (int fanVertices = SkyFan(cam.rotation.Rotate({1, 0, 0}), cam.rotation.Rotate({0, 1, 0}), camFwd, tanX, tanY, fan)) {
+        Float3 hz = horizon, zn = frame.customSky ? frame.skyZenith : ZenithColour(cam.background);
         Float3 r = cam.rotation.Rotate({1, 0, 0}), u = cam.rotation.Rotate({0, 1, 0}), f = camFwd;
         glDisable(GL_CULL_FACE);
         cullOn = false;
@@ -553,8 +593,9 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         glUniform2f(skyShader_.Uniform("uTan"), tanX, tanY);
         glUniform3f(skyShader_.Uniform("uHorizon"), hz.x, hz.y, hz.z);
         glUniform3f(skyShader_.Uniform("uZenith"), zn.x, zn.y, zn.z);
+        glUniform2fv(skyShader_.Uniform("uFan"), fanVertices, fan);
         glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, fanVertices);
         glDepthMask(GL_TRUE);
     }
 

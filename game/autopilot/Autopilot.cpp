@@ -281,6 +281,8 @@ int NearestLinkAt(const RoadGraph& g, Vector3 p, Vector3 heading, float& tOut) {
     return best;
 }
 
+constexpr float kCornerReach = 7;  // metres from a sharp corner at which the aim goes round it
+
 RoadAim AimAlongRoads(const RoadGraph& g, Vector3 pos, Vector3 fwd, const Vector3* goal, float ahead) {
     RoadAim aim;
     float tBike = 0;
@@ -338,6 +340,11 @@ RoadAim AimAlongRoads(const RoadGraph& g, Vector3 pos, Vector3 fwd, const Vector
         if (turn > 35) {
             aim.cornerIn = walked;
             aim.cornerAngle = turn;
+            // Not through the block on the inside: the corner itself is aimed at until it is near.
+            if (!placed && walked > kCornerReach) {
+                aim.point = g.LanePoint(route[i], stop);
+                placed = true;
+            }
             if (placed) break;
         }
     }
@@ -419,16 +426,21 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     else standTime_ = 0;
     if (standTime_ > 4) directTime_ = 5, standTime_ = 0;
     if (directTime_ > 0) directTime_ -= dt;
-    if (best && (bestDist <= directRange || !graph || directTime_ > 0)) {
-        aim = meet_ + best->velocity * std::min(1.5f, bestDist / std::max(speed, 5.0f));
-    } else if (graph) {
+    RoadAim road;
+    if (graph) {
         Vector3 goal = best ? meet_ : Vector3{};
-        RoadAim r = AimAlongRoads(*graph, pos, fwd, best ? &goal : nullptr, ahead);
-        if (r.ok) {
-            aim = r.point;
-            cornerIn = r.cornerIn;
-            cornerAngle = r.cornerAngle;
-        }
+        road = AimAlongRoads(*graph, pos, fwd, best ? &goal : nullptr, ahead);
+    }
+    // Straight at it when near and nothing solid stands between (a building on the corner).
+    const bool direct = best && (directTime_ > 0 || !road.ok ||
+                                 (bestDist <= directRange && ClearShot(pos + Vector3::up(), meet_ + Vector3::up(),
+                                                                       best->transform)));
+    if (direct) {
+        aim = meet_ + best->velocity * std::min(1.5f, bestDist / std::max(speed, 5.0f));
+    } else if (road.ok) {
+        aim = road.point;
+        cornerIn = road.cornerIn;
+        cornerAngle = road.cornerAngle;
     }
 
     float angle = YawBetween(fwd, Flat(aim) - Flat(pos));
@@ -534,9 +546,18 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
         // Each turn the other way goes further, so the search reaches round longer obstacles.
         blockedTime_ += Time::deltaTime();
         if (blockedTime_ > sweep_) blockedTime_ = 0, strafe_ = -strafe_, sweep_ = std::min(sweep_ * 2, 24.0f);
+        // Stepping into a wall gets nowhere: the other way at once.
+        sidestepTime_ += Time::deltaTime();
+        if (sidestepTime_ > 1.5f) {
+            if (Vector3::Distance(Flat(pos), Flat(sidestepFrom_)) < 0.5f) strafe_ = -strafe_, blockedTime_ = 0;
+            sidestepTime_ = 0;
+            sidestepFrom_ = pos;
+        }
     } else {
         blockedTime_ = 0;
         sweep_ = 3;
+        sidestepTime_ = 0;
+        sidestepFrom_ = pos;
     }
     Input::SetAxis("Horizontal", clear ? 0.0f : strafe_);
     Gun* gun = rack->Current();

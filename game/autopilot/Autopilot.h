@@ -68,6 +68,8 @@ private:
     float roomTime_ = 0;
     float standTime_ = 0, directTime_ = 0;
     Vector3 meet_;  // where the target is ridden to
+    float sidestepTime_ = 0;
+    Vector3 sidestepFrom_;
     int backOuts_ = 0;
     Vector3 backOutAt_;
     std::vector<std::string> held_;

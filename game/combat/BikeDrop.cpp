@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/physics/Physics.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
 #include "kits/fade/ScreenFade.h"
@@ -77,6 +79,28 @@ Sequence BikeDrop::In() {
 
 // ---- getting off
 
+// The getting-off point, unless a wall or a car stands between the bike and it (parked against
+// a wall, he would land inside it or behind it): then the same point on the bike's other side,
+// then straight behind the bike.
+Vector3 BikeDrop::GetOutPoint(const Transform& out) const {
+    const Transform* bike = transform();
+    const Vector3 local = bike->InverseTransformPoint(out.position());
+    int mask = Physics::DefaultRaycastLayers;
+    for (const char* own : {"Rider", "Bike", "Player", "PlayerExtra"}) {
+        const int layer = LayerMask::NameToLayer(own);
+        if (layer >= 0) mask &= ~(1 << layer);
+    }
+    const Vector3 from = bike->position() + Vector3::up() * 1.0f;
+    for (Vector3 l : {local, Vector3{-local.x, local.y, local.z}, Vector3{0, local.y, local.z - 1.0f}}) {
+        const Vector3 at = bike->TransformPoint(l);
+        // To his chest there: the point itself floats above the ground.
+        const Vector3 chest{at.x, from.y, at.z};
+        RaycastHit hit;
+        if (!Physics::Linecast(from, chest, hit, mask)) return at;
+    }
+    return out.position();
+}
+
 void BikeDrop::BikeExitbtn() {
     // Nobody on the bike (a second tap while getting off): a second dismount queued behind the
     // first would hide the bike under a mount pressed meanwhile and leave the officer nowhere.
@@ -110,7 +134,7 @@ Sequence BikeDrop::Out() {
     if (p) {
         p->transform()->SetParent(nullptr, true);
         if (body) {
-            if (Transform* out = getOutPosition.Get()) body->SetPosition(out->position());
+            if (Transform* out = getOutPosition.Get()) body->SetPosition(GetOutPoint(*out));
             body->SetEulerAngles(transform()->eulerAngles());
         }
         p->SetActive(true);

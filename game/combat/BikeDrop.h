@@ -61,6 +61,7 @@ public:
 
 private:
     GameObject* Rider() const;
+    Vector3 GetOutPoint(const Transform& out) const;
     void SetListener(bool on);
 };
 

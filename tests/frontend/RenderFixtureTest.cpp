@@ -201,6 +201,51 @@ TEST_F(RenderFixture, AtHalfResolutionTheViewFillsTheWindowWithTheSamePicture) {
     }
 }
 
+// Past the end of the fog a mesh would be fog colour only, so it is not drawn at all; one that
+// reaches back into the fog still is.
+TEST_F(RenderFixture, MeshesWhollyPastTheFogAreNotDrawn) {
+    RoadScene scene(*renderer_);  // fog ends at 300 m
+    scene.frame.draws.resize(1);  // the grass only
+    Draw(scene.frame, "fog_none.png");
+    const int ground = renderer_->LastStats().draws;
+    RenderFrame::Draw tower{&renderer_->Primitive(PrimitiveShape::Box), Mat4::TRS({0, 10, 330}, {}, {20, 20, 20}),
+                            {0.8f, 0.2f, 0.2f, 1}};
+    scene.frame.draws.push_back(tower);  // nearest face at 320 m
+    Draw(scene.frame, "fog_past.png");
+    EXPECT_EQ(renderer_->LastStats().draws, ground);
+    scene.frame.draws.back().model = Mat4::TRS({0, 10, 305}, {}, {20, 20, 20});  // reaches back to 295 m
+    Draw(scene.frame, "fog_edge.png");
+    EXPECT_EQ(renderer_->LastStats().draws, ground + 1);
+}
+
+// The sky is shaded only above the horizon; below it the view is the horizon colour, the same
+// as the gradient gives there, whichever way the camera looks or leans.
+TEST_F(RenderFixture, SkyAboveTheHorizonAndTheHorizonColourBelow) {
+    RenderFrame f;
+    f.camera.background = {0.3f, 0.45f, 0.8f, 1};
+    const Float3 hz = Renderer3D::HorizonColour(f.camera.background);
+    struct Case {
+        float pitch, roll;  // degrees; positive pitch looks down
+        bool skyAtCentre;
+    } cases[] = {{-60, 0, true}, {60, 0, false}, {-45, 30, true}, {0, 20, false}};
+    for (const Case& c : cases) {
+        f.camera.rotation = QuatF::Euler(c.pitch, 0, c.roll);
+        Screenshot s = Draw(f, "sky.png");
+        auto centre = MeanAround(s, s.width / 2, s.height / 2);
+        if (c.skyAtCentre) {
+            EXPECT_LT(centre.r, hz.x - 0.1f) << c.pitch << " " << c.roll << ": the zenith side is deeper blue";
+        } else {
+            EXPECT_NEAR(centre.r, hz.x, 0.02f) << c.pitch << " " << c.roll;
+            EXPECT_NEAR(centre.b, hz.z, 0.02f) << c.pitch << " " << c.roll;
+        }
+    }
+    // Leaning: along the screen's middle row, the raised side shows sky, the lowered side horizon.
+    f.camera.rotation = QuatF::Euler(-10, 0, 25);
+    Screenshot s = Draw(f, "sky_leaning.png");
+    auto left = MeanAround(s, 40, s.height / 2), right = MeanAround(s, s.width - 40, s.height / 2);
+    EXPECT_GT(std::fabs(left.r - right.r), 0.05f);
+}
+
 TEST_F(RenderFixture, WorldZForwardIsAwayFromTheCameraAndXIsRight) {
     // Two boxes, red at +x, green at +z far away; with the camera at the origin looking along +z,
     // red shows on the right half and green in the middle.

@@ -403,3 +403,17 @@ TEST_F(BikeMount, ExitPressedAgainWhileGettingOffIsIgnored) {
     EXPECT_TRUE(Shown("/Bikes/Bike1")) << "the bike he rides is in the scene";
     EXPECT_FLOAT_EQ(fade().alpha, 0.0f);
 }
+
+TEST_F(BikeMount, GettingOffBesideAWallLandsOnTheBikesSideOfIt) {
+    // Parked with the alley's wall on its right (content: /City/WallL3Right at x = 200.7, 3 m
+    // high): the getting-off point lies behind the wall, so he gets off on the other side.
+    StartRiding();
+    bike()->GetComponent<Rigidbody>()->SetKinematic(true);
+    bike()->transform()->SetPositionAndRotation({199.2f, 0.9f, 2.0f}, Quaternion::Euler({0, 0, 0}));
+    Frame();
+    PressExit();
+    Seconds(1.5f);
+    ASSERT_TRUE(body()->activeInHierarchy());
+    EXPECT_LT(body()->transform()->position().x, 200.4f) << "not inside or behind the wall";
+    EXPECT_LT(Vector3::Distance(body()->transform()->position(), {199.2f, 0.9f, 2.0f}), 5.0f) << "beside the bike";
+}
