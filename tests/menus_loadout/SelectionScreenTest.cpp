@@ -446,7 +446,7 @@ TEST_F(Loadout, APurchaseThatCannotBeSavedIsNotMade) {
 }
 
 TEST_F(Loadout, AHostThatRefusesTheNoticesDoesNotStopTheScreen) {
-    Seed(Record(5000));
+    Seed(Record(7000));
     Open("CharacterSelection");
     services_.host->FailOn("ADShowNative", "no such method");
     Click("/Canvas/Right");
