@@ -42,6 +42,11 @@ protected:
         return at;
     }
     PrefsStore& prefs() { return *services_.prefs; }
+    // The application starts again: the old run's handler went with its engine.
+    void Restart() {
+        handler = nullptr;
+        game_.Restart();
+    }
     const std::vector<std::string>& Opened() { return services_.opener->Opened(); }
 
     RateUsHandler* handler = nullptr;
@@ -63,7 +68,7 @@ TEST_F(RateUs, OpensAtTheStartCountOfTheLastAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prefs().DeleteAll();
-        game_.Restart();
+        Restart();
         if (c.stored) prefs().SetInt("RATING_RESPONSE", c.stored);
         EXPECT_EQ(OpenedAt(21), c.opens);
     }
@@ -74,7 +79,7 @@ TEST_F(RateUs, TheCounterStartsAfreshInEveryRun) {
     EXPECT_EQ(prefs().GetInt("NO_OF_TIMES_PLAYED"), 2);
     EXPECT_TRUE(GameManager::Instance()->IsGameStart);
 
-    game_.Restart();  // the application starts again
+    Restart();  // the application starts again
     EXPECT_EQ(OpenedAt(2), std::vector<int>{});
     EXPECT_EQ(prefs().GetInt("NO_OF_TIMES_PLAYED"), 2);
     EXPECT_FALSE(prefs().HasKey("RATING_RESPONSE")) << "no answer is stored by merely counting";
@@ -102,7 +107,7 @@ TEST_F(RateUs, EachAnswerIsStoredAndClosesTheDialog) {
         SCOPED_TRACE(c.tag);
         prefs().DeleteAll();
         services_.opener->Clear();
-        game_.Restart();
+        Restart();
         OpenedAt(3);
         ASSERT_TRUE(Shown());
         handler->eventHandler(c.tag);
