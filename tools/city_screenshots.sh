@@ -9,11 +9,11 @@ bin=${1:-$root/build/dev/app/sirencity}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 python3 - "$root" "$tmp" <<'PY'
-import importlib.util, json, sys
+import json, sys
+sys.dont_write_bytecode = True
 root, tmp = sys.argv[1], sys.argv[2]
-spec = importlib.util.spec_from_file_location('city', root + '/tools/city.py')
-city = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(city)
+sys.path.insert(0, root + '/tools')
+import city  # the tool's time-of-day settings
 scene = json.load(open(root + '/content/scenes/City.scene.json'))
 # the still camera looks instead of the riding one, without the riding controls over the picture
 scene['objects'] = [o for o in scene['objects'] if o['name'] not in ('Camera', 'RideCanvas', 'MiniMap')]
