@@ -29,6 +29,7 @@
 #include "kits/vehicles/AIDriver.h"
 #include "kits/vehicles/PathMover.h"
 #include "kits/vehicles/VehicleHooks.h"
+#include "bench/vehicles/TestCityTraffic.h"
 #include "kits/vehicles/VehicleTypes.h"
 
 namespace {
@@ -74,39 +75,7 @@ struct Chase {
         auto car = Prefab::Load("prefabs/gangster_car.prefab.json", err);
         auto bikePrefab = Prefab::Load("prefabs/police_bike.prefab.json", err);
         if (!car || !bikePrefab) return;
-        const std::vector<std::string> loop = {"SW", "J1", "SE", "ES", "EM", "EN", "NE", "J2",
-                                               "NW", "WN", "W4", "W3", "W2", "W1", "WS"};
-        // Eight cars round the loop: two on each side, going round the same way.
-        const Vector3 at[8] = {{-60, 0.9f, -61.75f}, {40, 0.9f, -61.75f}, {101.75f, 0.9f, -30}, {101.75f, 0.9f, 30},
-                               {60, 0.9f, 61.75f},   {-40, 0.9f, 61.75f}, {-101.75f, 0.9f, 35}, {-101.75f, 0.9f, -32}};
-        const float yaw[8] = {90, 90, 0, 0, -90, -90, 180, 180};
-        for (int i = 0; i < 8; ++i) {
-            GameObject* g = Instantiate(*car, at[i], Quaternion::Euler({0, yaw[i], 0}));
-            auto* ai = g->GetComponent<AIDriver>();
-            ai->route = loop;
-            ai->loop = true;
-            ai->fleeDistance = 40;
-            drivers.push_back(ai);
-        }
-        GameObject* heli = GameObject::Create("HeliCarrier");
-        heli->transform()->SetPosition({0, 25, 0});
-        auto* rb = heli->AddComponent<Rigidbody>();
-        rb->SetKinematic(true);
-        rb->SetUseGravity(false);
-        auto* mover = heli->AddComponent<PathMover>();
-        for (Vector3 p : {Vector3{-100, 25, -60}, Vector3{100, 25, -60}, Vector3{100, 25, 60}, Vector3{-100, 25, 60}}) {
-            GameObject* m = GameObject::Create("P");
-            m->transform()->SetPosition(p);
-            mover->points.push_back(Ref<Transform>(m->transform()));
-        }
-        GameObject* rotor = GameObject::Create("Rotor");
-        rotor->transform()->SetParent(heli->transform(), false);
-        rotor->AddComponent<Spinner>();
-        bike = Instantiate(*bikePrefab, {0, 1.0f, -20}, Quaternion::identity());
-        VehicleHooks::threat = [this](Vector3& out) {
-            out = bike->transform()->position();
-            return true;
-        };
+        bike = bench::SpawnTestCityTraffic(*car, *bikePrefab, drivers);
         Input::SetAxis("Vertical", 0.7f);
         Input::SetAxis("Horizontal", 0.15f);
         for (int i = 0; i < 250; ++i) engine.Frame(0.02f);  // settle, get going, warm every buffer
