@@ -88,12 +88,8 @@ bool SceneGatherer::Gather(Engine& engine, RenderFrame& frame) {
     // The time of day: the last enabled atmosphere on an active object, so that a level switched
     // on with its own (made after the scene's default) shows its sky.
     const Atmosphere* air = nullptr;
-    for (Scene* scene : engine.LoadedScenes()) {
-        for (const auto& go : scene->Objects()) {
-            if (go->IsDestroying() || !go->activeInHierarchy()) continue;
-            if (auto* a = go->GetComponent<Atmosphere>(); a && a->enabled() && !a->IsDestroying()) air = a;
-        }
-    }
+    for (Atmosphere* a : FindObjectsOfType<Atmosphere>())
+        if (a->enabled()) air = a;
     frame.customSky = air != nullptr;
     frame.windowGlow = air ? air->windowGlow : 0.0f;
     if (air) {
