@@ -85,11 +85,13 @@ bool SceneGatherer::Gather(Engine& engine, RenderFrame& frame) {
     }
     frame.camera.background = lastBackground_;
 
-    // The time of day: the last enabled atmosphere on an active object, so that a level switched
-    // on with its own (made after the scene's default) shows its sky.
+    // The time of day: the first enabled atmosphere on an active object.
     const Atmosphere* air = nullptr;
     for (Atmosphere* a : FindObjectsOfType<Atmosphere>())
-        if (a->enabled()) air = a;
+        if (a->enabled()) {
+            air = a;
+            break;
+        }
     frame.customSky = air != nullptr;
     frame.windowGlow = air ? air->windowGlow : 0.0f;
     if (air) {

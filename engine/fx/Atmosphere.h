@@ -1,6 +1,5 @@
-// The sky, fog and light of a time of day. The renderer reads the last enabled one on an active
-// object: a level switches its own on with the level (after the scene's default), so one scene can
-// hold day, dusk and night.
+// The sky, fog and light of a time of day. The renderer reads the first enabled one on an active
+// object: a level switches its own on with the level, so one scene can hold day, dusk and night.
 // Without one the camera's background colour makes the sky and the fog, as before.
 #pragma once
 

@@ -317,19 +317,18 @@ TEST_F(RenderFixture, CustomMeshUsesItsVertexAlphaFromBothSides) {
     EXPECT_GT(clearEnd.r, 0.8f);
 }
 
-// The gameplay scene carries a day sky and each level may carry its own under its object: the
-// level's, made after the scene's, is the one shown while it is on.
-TEST_F(RenderFixture, TheLastEnabledAtmosphereOnAnActiveObjectIsTheSky) {
+// The gameplay scene keeps its day sky after the levels, and a level may carry its own under its
+// object: the first enabled one on an active object is the sky, so the level's shows while it is on.
+TEST_F(RenderFixture, TheFirstEnabledAtmosphereOnAnActiveObjectIsTheSky) {
     Engine engine;
     GameObject::Create("Camera")->AddComponent<Camera>();
-    auto* day = GameObject::Create("Atmosphere")->AddComponent<Atmosphere>();
-    day->skyZenith = {0.3f, 0.5f, 0.8f, 1};
     GameObject* levels = GameObject::Create("Levels");
     GameObject* level = GameObject::Create("M5");
     level->transform()->SetParent(levels->transform());
     auto* night = level->AddComponent<Atmosphere>();
     night->skyZenith = {0.02f, 0.03f, 0.06f, 1};
-    night->streetLamps = true;
+    auto* day = GameObject::Create("Atmosphere")->AddComponent<Atmosphere>();
+    day->skyZenith = {0.3f, 0.5f, 0.8f, 1};
     engine.RunFrames(1);
     SceneGatherer gatherer(*renderer_);
     const struct {
