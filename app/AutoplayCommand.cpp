@@ -167,7 +167,9 @@ int PlayLevel(int chapter, int level, const AutoplayOptions& o) {
             if (o.verbose && std::fmod(played + kFrame * 0.5f, 2.0f) < kFrame) {
                 const Vector3 at = pilot->OfficerPosition();
                 std::cout << "  [" << tag << "] " << Seconds(played) << " s: at (" << Seconds(at.x) << ", "
-                          << Seconds(at.y) << ", " << Seconds(at.z) << "), " << pilot->status << "\n";
+                          << Seconds(at.y) << ", " << Seconds(at.z) << "), " << pilot->status << "; target at ("
+                          << Seconds(pilot->goal.x) << ", " << Seconds(pilot->goal.y) << ", " << Seconds(pilot->goal.z)
+                          << ") moving " << Seconds(pilot->goalVelocity.magnitude()) << " m/s\n";
             }
             lm = LevelManager::Instance();
             if (lm && lm->OutcomeStarted()) {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -254,6 +255,7 @@ struct RoadAim {
     float cornerIn = 1e9f;   // metres to the next turn sharper than 35°
     float cornerAngle = 0;   // degrees of that turn
     bool deadEnd = false;    // the way runs out at that point (no goal, nowhere to go on)
+    float remaining = 1e9f;  // metres of road left to where it comes nearest the goal
 };
 
 // The graph's nearest lane, counting height too: under a raised road the street below is the
@@ -294,12 +296,48 @@ RoadAim AimAlongRoads(const RoadGraph& g, Vector3 pos, Vector3 fwd, const Vector
         float tGoal = 0;
         const int to = NearestLinkAt(g, *goal, {}, tGoal);
         if (to < 0) return aim;
-        if (to != from || tGoal < tBike) {
-            auto rest = g.ShortestPath(g.link(from).to, g.link(to).from);
-            route.insert(route.end(), rest.begin(), rest.end());
-            route.push_back(to);
+        // The bike keeps to no lane: the target is reached along its lane or the one beside it,
+        // and turning round is worth it when the way ahead goes all round the blocks.
+        struct Way {
+            std::vector<int> links;
+            float tStart, tEnd, length;
+        };
+        auto wayBetween = [&](int a, float ta, int b, float tb, Way& w) {
+            w.links = {a};
+            w.tStart = ta;
+            w.tEnd = tb;
+            if (a == b && tb >= ta) {
+                w.length = tb - ta;
+                return true;
+            }
+            auto rest = g.ShortestPath(g.link(a).to, g.link(b).from);
+            if (rest.empty() && g.link(a).to != g.link(b).from) return false;
+            w.length = g.link(a).length - ta + tb;
+            for (int li : rest) w.length += g.link(li).length;
+            w.links.insert(w.links.end(), rest.begin(), rest.end());
+            w.links.push_back(b);
+            return true;
+        };
+        Way best, w;
+        best.length = 1e30f;
+        const int rto = g.link(to).reverse, rfrom = g.link(from).reverse;
+        for (int s = 0; s < (rfrom >= 0 ? 2 : 1); ++s) {
+            const int a = s == 0 ? from : rfrom;
+            const float ta = s == 0 ? tBike : g.link(from).length - tBike;
+            const float turnRound = s == 0 ? 0.0f : 45.0f;  // metres a U-turn is worth
+            for (int e = 0; e < (rto >= 0 ? 2 : 1); ++e) {
+                const int b = e == 0 ? to : rto;
+                const float tb = e == 0 ? tGoal : g.link(to).length - tGoal;
+                if (wayBetween(a, ta, b, tb, w) && w.length + turnRound < best.length) {
+                    best = w;
+                    best.length += turnRound;
+                }
+            }
         }
-        tEnd = tGoal;
+        if (best.links.empty()) return aim;
+        route = best.links;
+        tBike = best.tStart;
+        tEnd = best.tEnd;
     } else {
         // Straight on: at each node the road that turns least, never back the way it came.
         while (route.size() < 6) {
@@ -317,6 +355,10 @@ RoadAim AimAlongRoads(const RoadGraph& g, Vector3 pos, Vector3 fwd, const Vector
             }
             route.push_back(next);
         }
+    }
+    if (goal) {
+        aim.remaining = route.size() == 1 ? tEnd - tBike : g.link(route[0]).length - tBike + tEnd;
+        for (size_t i = 1; i + 1 < route.size(); ++i) aim.remaining += g.link(route[i]).length;
     }
     // Walk the route from the bike's place: the aim point, then the first sharp turn.
     float walked = 0, t = tBike;
@@ -383,6 +425,7 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
         float d = (Flat(t.position) - Flat(pos)).magnitude();
         if (d < bestDist) bestDist = d, best = &t;
     }
+    if (best) goal = best->position, goalVelocity = best->velocity;
     // A getaway is met where it is going: the officer gets off in its way, a few seconds ahead
     // of it, and it drives up to him (its drivers stop for what stands in the road).
     if (best && best->kind == Kind::Wreck && Flat(best->velocity).magnitude() > 2) {
@@ -391,9 +434,31 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     } else if (best) {
         meet_ = best->position;
     }
+    // Where to steer: along the roads while far, straight at it (where it will be) when near.
+    const float ahead = std::max(lookAhead, speed * 0.9f);
+    Vector3 aim = pos + fwd * ahead;
+    float cornerIn = 1e9f, cornerAngle = 0;
+    const RoadNetwork* net = RoadNetwork::Find();
+    const RoadGraph* graph = net && net->graph() && !net->graph()->links().empty() ? net->graph() : nullptr;
+    // Standing still with somewhere to go (the way led round into a dead end, the road lost):
+    // ride straight at it for a while.
+    if (best && speed < 1.0f) standTime_ += dt;
+    else standTime_ = 0;
+    if (standTime_ > 4) directTime_ = 5, standTime_ = 0;
+    if (directTime_ > 0) directTime_ -= dt;
+    RoadAim road;
+    if (graph) {
+        Vector3 goal = best ? meet_ : Vector3{};
+        road = AimAlongRoads(*graph, pos, fwd, best ? &goal : nullptr, ahead);
+    }
+    // Off the road (a meadow, a yard behind a fence): where the roads come nearest, straight on
+    // over open ground, else get off and walk.
+    const bool roadEnds = best && road.ok && road.remaining < 20 && bestDist > 20;
+    const bool lineClear = best && ClearShot(pos + Vector3::up(), meet_ + Vector3::up(), best->transform);
+    if (roadEnds && lineClear) directTime_ = std::max(directTime_, 1.0f);
     if (best && best->kind != Kind::Vehicle) {
         const float getOff = best->kind == Kind::Helicopter ? getOffRange * 2.5f : getOffRange;
-        if (bestDist < getOff) {
+        if (bestDist < getOff || (roadEnds && !lineClear && bestDist < 75)) {
             Hold("left shift", false);
             Input::SetAxis("Horizontal", 0);
             Input::SetAxis("Vertical", speed > 1.5f ? -1.0f : 0.0f);
@@ -414,27 +479,8 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
         return;
     }
 
-    // Where to steer: along the roads while far, straight at it (where it will be) when near.
-    const float ahead = std::max(lookAhead, speed * 0.9f);
-    Vector3 aim = pos + fwd * ahead;
-    float cornerIn = 1e9f, cornerAngle = 0;
-    const RoadNetwork* net = RoadNetwork::Find();
-    const RoadGraph* graph = net && net->graph() && !net->graph()->links().empty() ? net->graph() : nullptr;
-    // Standing still with somewhere to go (the way led round into a dead end, the road lost):
-    // ride straight at it for a while.
-    if (best && speed < 1.0f) standTime_ += dt;
-    else standTime_ = 0;
-    if (standTime_ > 4) directTime_ = 5, standTime_ = 0;
-    if (directTime_ > 0) directTime_ -= dt;
-    RoadAim road;
-    if (graph) {
-        Vector3 goal = best ? meet_ : Vector3{};
-        road = AimAlongRoads(*graph, pos, fwd, best ? &goal : nullptr, ahead);
-    }
     // Straight at it when near and nothing solid stands between (a building on the corner).
-    const bool direct = best && (directTime_ > 0 || !road.ok ||
-                                 (bestDist <= directRange && ClearShot(pos + Vector3::up(), meet_ + Vector3::up(),
-                                                                       best->transform)));
+    const bool direct = best && (directTime_ > 0 || !road.ok || (bestDist <= directRange && lineClear));
     if (direct) {
         aim = meet_ + best->velocity * std::min(1.5f, bestDist / std::max(speed, 5.0f));
     } else if (road.ok) {
@@ -510,6 +556,7 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
         float d = (t.position - pos).magnitude();
         if (d < bestDist) bestDist = d, best = &t;
     }
+    if (best) goal = best->position, goalVelocity = best->velocity;
     fireCooldown_ -= Time::deltaTime();
     if (!best) {
         Hold("f", false);
@@ -559,7 +606,6 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
         sidestepTime_ = 0;
         sidestepFrom_ = pos;
     }
-    Input::SetAxis("Horizontal", clear ? 0.0f : strafe_);
     Gun* gun = rack->Current();
     if (gun && gun->bulletsLeft <= 0 && gun->ammo > 0) {
         Hold("f", false);
@@ -583,7 +629,40 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
     // Blocked, it also closes in, sliding along what is in the way round to the other side.
     bool closeIn = best->kind == Kind::Fighter ? bestDist > closeInRange : best->kind == Kind::Wreck ? bestDist > 25 : bestDist > 45;
     if (!clear && bestDist > 4) closeIn = true;
+    // Walking the navigation mesh round what stands between (containers, walls, a warehouse's
+    // door), while still facing the target: the sticks move him sideways and back as well.
+    Vector3 step;
+    if (closeIn && WalkPath(pos, best->position, step)) {
+        const Vector3 f = Flat(body->transform()->forward()).normalized(), r = Flat(body->transform()->right()).normalized();
+        const float fwdPart = Vector3::Dot(step, f), sidePart = Vector3::Dot(step, r);
+        const float m = std::max({std::fabs(fwdPart), std::fabs(sidePart), 1e-3f});
+        Input::SetAxis("Vertical", fwdPart / m);
+        Input::SetAxis("Horizontal", sidePart / m);
+        return;
+    }
+    Input::SetAxis("Horizontal", clear ? 0.0f : strafe_);
     Input::SetAxis("Vertical", closeIn && std::fabs(yawErr) < 30 ? 1.0f : 0.0f);
+}
+
+bool Autopilot::WalkPath(Vector3 from, Vector3 to, Vector3& step) {
+    NavWorld* nav = NavWorld::CurrentOrNull();
+    if (!nav || !nav->HasMesh()) return false;
+    // Planned again when the target has moved or after a while (a fighter runs to cover).
+    pathTime_ -= Time::deltaTime();
+    if (pathTime_ <= 0 || Vector3::Distance(Flat(to), Flat(pathGoal_)) > 2) {
+        pathTime_ = 0.5f;
+        pathGoal_ = to;
+        path_.clear();
+        if (!nav->FindPath(from, to, path_)) path_.clear();
+    }
+    // The first corner not yet reached; at the end of a path that stops short (the target up on
+    // something), the old way takes over.
+    while (!path_.empty() && (Flat(path_.front()) - Flat(from)).magnitude() < 0.7f) path_.erase(path_.begin());
+    if (path_.empty()) return false;
+    step = Flat(path_.front()) - Flat(from);
+    if (step.magnitude() < 0.1f) return false;
+    step = step.normalized();
+    return true;
 }
 
 }  // namespace sc
