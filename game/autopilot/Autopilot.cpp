@@ -258,43 +258,18 @@ struct RoadAim {
     float remaining = 1e9f;  // metres of road left to where it comes nearest the goal
 };
 
-// The graph's nearest lane, counting height too: under a raised road the street below is the
-// one he is on, not the one overhead.
-int NearestLinkAt(const RoadGraph& g, Vector3 p, Vector3 heading, float& tOut) {
-    int best = -1;
-    float bestScore = 1e30f;
-    const float hm = heading.magnitude();
-    for (int i = 0; i < static_cast<int>(g.links().size()); ++i) {
-        const auto& l = g.link(i);
-        const Vector3 a = g.node(l.from).position + l.right * g.LaneOffset(i);
-        const Vector3 b = g.node(l.to).position + l.right * g.LaneOffset(i);
-        const Vector3 ab{b.x - a.x, 0, b.z - a.z}, ap{p.x - a.x, 0, p.z - a.z};
-        const float len2 = Vector3::Dot(ab, ab);
-        const float u = len2 > 0 ? std::clamp(Vector3::Dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        const Vector3 q = a + (b - a) * u;
-        float score = (Flat(p) - Flat(q)).magnitude() + std::max(0.0f, std::fabs(p.y - q.y) - 1.5f) * 4.0f;
-        if (hm > 0.01f) score += (1.0f - Vector3::Dot(l.dir, heading / hm)) * 4.0f;
-        if (score < bestScore) {
-            bestScore = score;
-            best = i;
-            tOut = u * l.length;
-        }
-    }
-    return best;
-}
-
 constexpr float kCornerReach = 7;  // metres from a sharp corner at which the aim goes round it
 
 RoadAim AimAlongRoads(const RoadGraph& g, Vector3 pos, Vector3 fwd, const Vector3* goal, float ahead) {
     RoadAim aim;
     float tBike = 0;
-    const int from = NearestLinkAt(g, pos, fwd, tBike);
+    const int from = g.NearestLink(pos, fwd, tBike);
     if (from < 0) return aim;
     std::vector<int> route{from};
     float tEnd = g.link(from).length;
     if (goal) {
         float tGoal = 0;
-        const int to = NearestLinkAt(g, *goal, {}, tGoal);
+        const int to = g.NearestLink(*goal, {}, tGoal);
         if (to < 0) return aim;
         // The bike keeps to no lane: the target is reached along its lane or the one beside it,
         // and turning round is worth it when the way ahead goes all round the blocks.

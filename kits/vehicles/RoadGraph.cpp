@@ -202,6 +202,9 @@ int RoadGraph::NearestLink(Vector3 p, Vector3 heading, float& tOut) const {
         const float u = len2 > 0 ? std::clamp(Vector3::Dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
         const Vector3 q = a + (b - a) * u;
         float score = Vector3::Distance(Vector3{p.x, 0, p.z}, Vector3{q.x, 0, q.z});
+        // Height counts beyond a car's own: under a raised road the street below is the one it is
+        // on, not the deck overhead.
+        score += std::max(0.0f, std::fabs(p.y - q.y) - 1.5f) * 4.0f;
         // A lane the wrong way round counts as farther away.
         if (hm > 0.01f) score += (1.0f - Vector3::Dot(l.dir, heading / hm)) * 4.0f;
         if (score < bestScore) {

@@ -50,7 +50,8 @@ public:
     // Offset of a lane's centre from the edge's centre line, to the right of the link's direction.
     float LaneOffset(int link, int lane = 0) const;
     // The link whose lane (lane 0) passes nearest to p, preferring links heading along `heading`
-    // (a horizontal direction, or zero for any); t gets the distance along it.
+    // (a horizontal direction, or zero for any), height counting beyond a car's own; t gets the
+    // distance along it.
     int NearestLink(Vector3 p, Vector3 heading, float& t) const;
     // Links from node a to node b by the shortest way (empty if there is none or a == b).
     std::vector<int> ShortestPath(int a, int b) const;

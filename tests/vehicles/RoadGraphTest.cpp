@@ -58,6 +58,21 @@ TEST(RoadGraph, FindsTheShortestWayAndTheNearestLane) {
     EXPECT_NEAR(t, 70.0f, 1e-3f);
 }
 
+TEST(RoadGraph, UnderARaisedRoadTheNearestLaneIsTheStreetBelow) {
+    // A deck 6.5 m up runs right over the street, a metre nearer in plan to the car below.
+    const char* text = R"({"nodes": [{"id": "a", "position": [0, 0, 0]}, {"id": "b", "position": [100, 0, 0]},
+        {"id": "c", "position": [0, 6.5, 3]}, {"id": "d", "position": [100, 6.5, 3]}],
+        "edges": [{"from": "a", "to": "b", "twoWay": false}, {"from": "c", "to": "d", "twoWay": false}]})";
+    RoadGraph g;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(g.Parse(text, "deck", errors)) << (errors.empty() ? "" : errors[0]);
+    float t = 0;
+    const int below = g.FindLink(g.FindNode("a"), g.FindNode("b"));
+    const int deck = g.FindLink(g.FindNode("c"), g.FindNode("d"));
+    EXPECT_EQ(g.NearestLink({50, 0.5f, 2.2f}, {1, 0, 0}, t), below);
+    EXPECT_EQ(g.NearestLink({50, 7.0f, 2.2f}, {1, 0, 0}, t), deck);
+}
+
 TEST(RoadGraph, RefusesBrokenFilesWithTheirPlace) {
     struct Case {
         const char* text;
