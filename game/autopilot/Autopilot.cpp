@@ -32,7 +32,9 @@ constexpr float kRadToDeg = 57.29578f;
 
 // Vehicle: to be caught by riding up to it. Wreck: a getaway to be shot to pieces (its crew comes
 // out when it breaks down).
-enum class Kind { Vehicle, Fighter, Helicopter, Wreck };
+// Escort: the bus of a bus level, kept close while the gang's cars come at it (they are caught
+// where they reach the bus, not by the officer).
+enum class Kind { Vehicle, Fighter, Helicopter, Wreck, Escort };
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
@@ -209,9 +211,18 @@ void Autopilot::Update() {
 
     std::vector<Target> targets;
     const bool firstChapter = GameManager::Instance()->isSimpleMode;
+    bool escorting = false;
     for (auto* cd : root->GetComponentsInChildren<CheckDistance>()) {
         if (!cd->enabled() || cd->isout || cd->isHelicopter || !firstChapter) continue;
         Vector3 vel;
+        if (cd->isbusLevel) {
+            GameObject* bus = cd->Bus.Get();
+            if (escorting || !bus || !bus->activeInHierarchy()) continue;
+            escorting = true;
+            if (auto* rb = bus->GetComponent<Rigidbody>()) vel = rb->velocity();
+            targets.push_back({Kind::Escort, bus->transform()->position(), bus->name, bus->transform(), vel});
+            continue;
+        }
         if (auto* rb = cd->gameObject()->GetComponent<Rigidbody>()) vel = rb->velocity();
         targets.push_back({Kind::Vehicle, cd->transform()->position(), cd->gameObject()->name, cd->transform(), vel});
     }
@@ -390,13 +401,14 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     const Target* best = nullptr;
     float bestDist = 1e9f;
     // A crew just let out next to him comes before the next vehicle.
-    bool vehicles = std::any_of(targets.begin(), targets.end(), [](const Target& t) { return t.kind == Kind::Vehicle; });
+    auto onWheels = [](const Target& t) { return t.kind == Kind::Vehicle || t.kind == Kind::Escort; };
+    const bool vehicles = std::any_of(targets.begin(), targets.end(), onWheels);
     const bool crewClose = std::any_of(targets.begin(), targets.end(), [&](const Target& t) {
         return t.kind == Kind::Fighter && (Flat(t.position) - Flat(pos)).magnitude() < crewRange;
     });
     for (const auto& t : targets) {
-        if (vehicles && !crewClose && t.kind != Kind::Vehicle) continue;
-        if (crewClose && t.kind == Kind::Vehicle) continue;
+        if (vehicles && !crewClose && !onWheels(t)) continue;
+        if (crewClose && onWheels(t)) continue;
         float d = (Flat(t.position) - Flat(pos)).magnitude();
         if (d < bestDist) bestDist = d, best = &t;
     }
@@ -405,6 +417,10 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     // of it, and it drives up to him (its drivers stop for what stands in the road).
     if (best && best->kind == Kind::Wreck && Flat(best->velocity).magnitude() > 2) {
         meet_ = best->position + Flat(best->velocity) * 2.5f;
+        bestDist = (Flat(meet_) - Flat(pos)).magnitude();
+    } else if (best && best->kind == Kind::Escort) {
+        // Behind the bus, near enough to be at its side when a car comes at it.
+        meet_ = best->position - Flat(best->transform->forward()).normalized() * 12.0f;
         bestDist = (Flat(meet_) - Flat(pos)).magnitude();
     } else if (best) {
         meet_ = best->position;
@@ -431,7 +447,7 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     const bool roadEnds = best && road.ok && road.remaining < 20 && bestDist > 20;
     const bool lineClear = best && ClearShot(pos + Vector3::up(), meet_ + Vector3::up(), best->transform);
     if (roadEnds && lineClear) directTime_ = std::max(directTime_, 1.0f);
-    if (best && best->kind != Kind::Vehicle) {
+    if (best && !onWheels(*best)) {
         const float getOff = best->kind == Kind::Helicopter ? getOffRange * 2.5f : getOffRange;
         if (bestDist < getOff || (roadEnds && !lineClear && bestDist < 75)) {
             Hold("left shift", false);
@@ -472,7 +488,10 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     if (!best && cornerSpeed > 0) cornerSpeed = std::min(cornerSpeed, 9.0f);
     const float allowed = std::sqrt(cornerSpeed * cornerSpeed + 2 * 6.0f * std::max(0.0f, cornerIn - 4));
     float cap = best ? allowed : std::min(allowed, 9.0f);  // nothing to chase: ride on gently
-    if (best && best->kind != Kind::Vehicle && bestDist < 60) cap = std::min(cap, 6 + bestDist * 0.5f);
+    if (best && !onWheels(*best) && bestDist < 60) cap = std::min(cap, 6 + bestDist * 0.5f);
+    // Keeping with the bus: its speed, a little more to close up.
+    if (best && best->kind == Kind::Escort && bestDist < 40)
+        cap = std::min(cap, Flat(best->velocity).magnitude() + std::max(0.0f, bestDist - 2) * 0.4f);
     if (std::fabs(angle) > 70) cap = std::min(cap, 5.0f);  // turning round: slowly, on the spot
     float throttle = std::fabs(angle) < 35 ? 1.0f : 0.45f;
     if (speed > cap + 1.5f) throttle = -1;  // brake into the turn
@@ -507,7 +526,7 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
         SetStatus("riding on");
         return;
     }
-    SetStatus((best->kind == Kind::Vehicle ? "chasing " : "riding to ") + best->name + ", " +
+    SetStatus((best->kind == Kind::Vehicle ? "chasing " : best->kind == Kind::Escort ? "escorting " : "riding to ") + best->name + ", " +
               std::to_string(static_cast<int>(bestDist / 50) * 50) + "+ m away at " +
               std::to_string(static_cast<int>(speed * 3.6f / 20) * 20) + "+ km/h");
 }
@@ -527,7 +546,7 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
     const Target* best = nullptr;
     float bestDist = 1e9f;
     for (const auto& t : targets) {
-        if (t.kind == Kind::Vehicle) continue;
+        if (t.kind == Kind::Vehicle || t.kind == Kind::Escort) continue;
         float d = (t.position - pos).magnitude();
         if (d < bestDist) bestDist = d, best = &t;
     }
@@ -546,7 +565,14 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
     }
     // Too far to walk to (a getaway driving off, a fight down the street): ride there.
     const bool far = best->kind == Kind::Wreck ? bestDist > 45 : bestDist > 80;
-    if (far && onFootTime_ > 1.5f && CallBike()) return;
+    if (far && onFootTime_ > 1.5f) {
+        // Nothing to shoot meanwhile; and no reload key now: on the bike that comes, R restarts.
+        Hold("f", false);
+        Input::SetAxis("Vertical", 0);
+        Input::SetAxis("Horizontal", 0);
+        if (!CallBike()) SetStatus("calling the bike to ride to " + best->name);
+        return;
+    }
 
     // Aim at the chest of a fighter, the body of a helicopter.
     Vector3 aimPoint = best->position + Vector3{0, best->kind == Kind::Fighter ? 1.2f : best->kind == Kind::Wreck ? 0.8f : 0.5f, 0};
@@ -584,7 +610,7 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
     Gun* gun = rack->Current();
     if (gun && gun->bulletsLeft <= 0 && gun->ammo > 0) {
         Hold("f", false);
-        if (fireCooldown_ <= 0) {
+        if (fireCooldown_ <= 0 && tapWait_ <= 0) {
             Input::PressKey("r");
             Input::ReleaseKey("r");
             fireCooldown_ = 0.5f;
@@ -606,8 +632,18 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
     if (!clear && bestDist > 4) closeIn = true;
     // Walking the navigation mesh round what stands between (containers, walls, a warehouse's
     // door), while still facing the target: the sticks move him sideways and back as well.
+    // Something the mesh does not know (a car, the bus) stops him on the way: the old sidestep
+    // for a while.
     Vector3 step;
-    if (closeIn && WalkPath(pos, best->position, step)) {
+    offPathTime_ -= Time::deltaTime();
+    walkCheckTime_ += Time::deltaTime();
+    if (walkCheckTime_ > 1.5f) {
+        if (walkingPath_ && Vector3::Distance(Flat(pos), Flat(walkCheckFrom_)) < 0.5f) offPathTime_ = 2.5f;
+        walkCheckTime_ = 0;
+        walkCheckFrom_ = pos;
+    }
+    walkingPath_ = closeIn && offPathTime_ <= 0 && WalkPath(pos, best->position, step);
+    if (walkingPath_) {
         const Vector3 f = Flat(body->transform()->forward()).normalized(), r = Flat(body->transform()->right()).normalized();
         const float fwdPart = Vector3::Dot(step, f), sidePart = Vector3::Dot(step, r);
         const float m = std::max({std::fabs(fwdPart), std::fabs(sidePart), 1e-3f});

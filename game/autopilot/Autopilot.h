@@ -81,6 +81,9 @@ private:
     std::vector<Vector3> path_;
     Vector3 pathGoal_;
     float pathTime_ = 0;
+    bool walkingPath_ = false;
+    float walkCheckTime_ = 0, offPathTime_ = 0;
+    Vector3 walkCheckFrom_;
 };
 
 }  // namespace sc

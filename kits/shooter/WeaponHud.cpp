@@ -52,7 +52,8 @@ void WeaponHud::Update() {
     if (Text* t = ammoText.Get()) {
         const Gun* gun = onFoot ? r->Current() : nullptr;
         t->gameObject()->SetActive(gun != nullptr);
-        if (gun) t->text = AmmoLine(*gun, reloadingText);
+        const Text* word = reloadingLabel.Get();
+        if (gun) t->text = AmmoLine(*gun, word && !word->text.empty() ? word->text : reloadingText);
     }
 }
 

@@ -1,7 +1,9 @@
 // WeaponHud: the officer's gun read-outs on the HUD, shown only while he is on foot and alive:
 // the crosshair, the ammunition ("12 / 36": magazine / reserve, "RELOADING" while reloading)
 // and the hit marker, which shows for `hitMarkerTime` after a bullet hits a fighter. It sits on
-// an object of the HUD that stays active and switches its read-outs on and off.
+// an object of the HUD that stays active and switches its read-outs on and off. The word for
+// reloading is `reloadingLabel`'s text when there is one (a hidden label the game keeps in the
+// player's language), else `reloadingText`.
 #pragma once
 
 #include <vector>
@@ -22,6 +24,7 @@ public:
     Ref<GameObject> hitMarker;
     float hitMarkerTime = 0.18f;
     std::string reloadingText = "RELOADING";
+    Ref<Text> reloadingLabel;
     std::int32_t hits = 0;
 
     template <class V>
@@ -32,6 +35,7 @@ public:
         v.Field("hitMarker", hitMarker);
         v.Field("hitMarkerTime", hitMarkerTime);
         v.Field("reloadingText", reloadingText);
+        v.Field("reloadingLabel", reloadingLabel);
         v.Field("hits", hits);
     }
 

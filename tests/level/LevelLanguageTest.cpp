@@ -7,6 +7,9 @@
 #include "engine/ui/Text.h"
 #include "game/services/LanguageManager.h"
 #include "game/services/LanguageTextComponent.h"
+#include "kits/shooter/FirstPersonController.h"
+#include "kits/shooter/Gun.h"
+#include "kits/shooter/GunRack.h"
 
 using namespace sc;
 using namespace sc::test;
@@ -61,4 +64,27 @@ TEST_F(LevelScene, EveryHudWordHasItsChineseTextAndAChineseLevelShowsIt) {
     EXPECT_EQ(SceneLoader::FindLive("/HUD/InstructionPanel/Text")->GetComponent<Text>()->text,
               lm().CurrentRecord()->InstructionCh);
     EXPECT_EQ(SceneLoader::FindLive("/HUD/InstructionPanel/Title")->GetComponent<Text>()->text, "任务");
+}
+
+TEST_F(LevelScene, TheAmmoReadOutSaysReloadingInThePlayersLanguage) {
+    for (Language lang : {Language::Chinese, Language::English}) {
+        LanguageManager::SetChoice(lang);
+        LanguageManager::mLanguage = lang;
+        Play(true, 2);
+        PassCutScene();
+        Seconds(3.0f);  // the mount behind its fade
+        CloseInstruction();
+        Click("/HUD/Controls/Riding/BikeExit");
+        Seconds(3.0f);
+        auto* body = FindObjectOfType<FirstPersonController>();
+        ASSERT_TRUE(body && body->gameObject()->activeInHierarchy());
+        Gun* gun = body->gameObject()->GetComponent<GunRack>()->Current();
+        ASSERT_TRUE(gun);
+        gun->bulletsLeft = 0;
+        gun->Reload();
+        Frame(2);
+        ASSERT_TRUE(gun->reloading);
+        EXPECT_EQ(SceneLoader::FindLive("/HUD/Display/Weapon/Ammo/Text")->GetComponent<Text>()->text,
+                  lang == Language::Chinese ? "换弹中" : "RELOADING");
+    }
 }
