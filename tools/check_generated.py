@@ -19,7 +19,6 @@ import tempfile
 GENERATORS = [
     ['vehicle_prefabs.py'],
     ['test_city.py'],
-    ['rehearsal_city.py'],
     ['bike_prefabs.py'],
     ['main_menu_scenes.py'],
     ['level_select_scene.py'],

@@ -1,5 +1,5 @@
 // Navigation meshes: building one from a scene's colliders (the test city and the gameplay
-// scene's rehearsal city, all threads and one), loading the stored file, and one crowd step of
+// scene's city with its levels' props, all threads and one), loading the stored file, and one crowd step of
 // 30 fighters hunting across the test city.
 #include <benchmark/benchmark.h>
 

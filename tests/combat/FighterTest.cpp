@@ -73,7 +73,8 @@ protected:
     void Freeze(Fighter& f) { f.runSpeed = f.walkSpeed = f.strafeSpeed = 0; }
 };
 
-bool InsideWallL3(Vector3 p) { return p.x > 200.5f - 0.3f && p.x < 200.9f + 0.3f && std::abs(p.z) < 6.0f; }
+// `p` given from the wall's middle (ByL3Wall's axes).
+bool InsideWallL3(Vector3 p) { return std::abs(p.x) < 0.2f + 0.3f && std::abs(p.z) < 6.0f; }
 
 }  // namespace
 
@@ -84,8 +85,8 @@ TEST_F(Fighters, TheyWalkRoundTheWallToTheOfficerAndKeepApart) {
     health().hitPoints = 1e6f;  // this is about their walk, not his health
     // He stands west of the 12-m wall of L3; they start east of it, so the straight line is
     // blocked and the mesh goes round one end (z = ±6).
-    Walk({199.2f, 0, 0});
-    const Vector3 starts[] = {{203, 0, -1}, {203.6f, 0, 0.4f}, {204.2f, 0, 1.6f}};
+    Walk(ByL3Wall(-1.5f, 0, 0));
+    const Vector3 starts[] = {ByL3Wall(2.3f, 0, -1), ByL3Wall(2.9f, 0, 0.4f), ByL3Wall(3.5f, 0, 1.6f)};
     std::vector<Fighter*> group;
     for (int i = 0; i < 3; ++i) {
         Fighter& f = fighter(kL3 + std::to_string(i + 1));
@@ -103,11 +104,12 @@ TEST_F(Fighters, TheyWalkRoundTheWallToTheOfficerAndKeepApart) {
     for (int frame = 0; frame < 60 * 25; ++frame) {
         Frame();
         for (int i = 0; i < 3; ++i) {
-            const Vector3 p = group[i]->transform()->position();
+            const Vector3 p = group[i]->transform()->position() - ByL3Wall(0, 0, 0);
             widest[i] = std::max(widest[i], std::abs(p.z));
             through[i] = through[i] || InsideWallL3(p);
             const Vector3 him = body()->transform()->position();
-            if (p.x < 200.4f && Vector3::Distance(p, him) < group[i]->stopDistance * 1.5f) arrived[i] = true;
+            if (p.x < -0.3f && Vector3::Distance(p + ByL3Wall(0, 0, 0), him) < group[i]->stopDistance * 1.5f)
+                arrived[i] = true;
             for (int j = i + 1; j < 3; ++j)
                 closest = std::min(closest, Vector3::Distance(p, group[j]->transform()->position()));
         }
@@ -126,21 +128,21 @@ TEST_F(Fighters, TheyWalkRoundTheWallToTheOfficerAndKeepApart) {
 TEST_F(Fighters, AFighterFiresOnlyWithAClearLineAndAfterItsReactionTime) {
     struct Case {
         const char* what;
-        Vector3 officer;
+        Vector3 officer;  // from the wall (ByL3Wall)
         bool fires;
     } cases[] = {
-        {"behind the wall", {199.2f, 0, 2}, false},
-        {"in the open", {203.0f, 0, 0}, true},
+        {"behind the wall", {-1.5f, 0, 2}, false},
+        {"in the open", {2.3f, 0, 0}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartOnFoot(true, 3, true);
         health().hitPoints = 1e6f;
-        Walk(c.officer);
+        Walk(ByL3Wall(c.officer.x, c.officer.y, c.officer.z));
         Keep({1});
         Fighter& f = fighter(std::string(kL3) + "1");
         Freeze(f);  // it may not walk round to him
-        f.transform()->SetPosition({203, 0, 9});
+        f.transform()->SetPosition(ByL3Wall(2.3f, 0, 9));
         Frame();
         ASSERT_EQ(f.shotsFired, 0);
         f.Attackinbetween();
@@ -166,7 +168,7 @@ TEST_F(Fighters, AKilledFighterFallsAsARagdollAndCountsOnce) {
     Freeze(fighter(std::string(kL3) + "2"));
     health().hitPoints = 1e6f;
     const Vector3 at = f.transform()->position();
-    Walk({at.x, 0, at.z - 7});
+    Walk({at.x, at.y, at.z - 7});
     EXPECT_NEAR(b.PelvisHeight(), 0.95f, 0.05f) << "standing";
     EXPECT_TRUE(b.limbs().empty());
     const int before = lm().Objectives;
@@ -228,8 +230,8 @@ TEST_F(Fighters, TheOnFootViewShowsAmmunitionCrosshairHitMarkerAndImpacts) {
     EXPECT_EQ(ammo.text, std::to_string(mag) + " / " + std::to_string(reserve));
 
     // At the wall: sparks and a mark on it, no hit marker; the tracer and the kick show at once.
-    Walk({199.2f, 0, 0});
-    Face({205, 1.5f, 0});
+    Walk(ByL3Wall(-1.5f, 0, 0));
+    Face(ByL3Wall(4.3f, 1.5f, 0));
     Input::PressKey("f");
     Frame();
     Input::ReleaseKey("f");
@@ -241,7 +243,7 @@ TEST_F(Fighters, TheOnFootViewShowsAmmunitionCrosshairHitMarkerAndImpacts) {
     for (auto& m : fx.marks())
         if (m.Get() && m->activeSelf()) {
             ++marks;
-            EXPECT_NEAR(m->transform()->position().x, 200.5f, 0.05f) << "on the wall's face";
+            EXPECT_NEAR(m->transform()->position().x, ByL3Wall(-0.2f, 0, 0).x, 0.05f) << "on the wall's face";
         }
     EXPECT_EQ(marks, 1);
     Seconds(0.5f);
@@ -251,7 +253,7 @@ TEST_F(Fighters, TheOnFootViewShowsAmmunitionCrosshairHitMarkerAndImpacts) {
 
     // At the fighter: a puff and the hit marker, which goes again.
     const Vector3 at = f.transform()->position();
-    Walk({at.x, 0, at.z - 6});
+    Walk({at.x, at.y, at.z - 6});
     Face(at);
     Input::PressKey("f");
     Frame();
@@ -302,10 +304,10 @@ TEST_F(Fighters, TheMouseLooksOnFootAndIsLetGoWhenPaused) {
 TEST_F(Fighters, AHurtFighterRunsBehindTheWallOutOfSightAndComesBack) {
     StartOnFoot(true, 3, true);
     health().hitPoints = 1e6f;
-    Walk({203.0f, 0, -4});  // in the open beside the wall's east face
+    Walk(ByL3Wall(2.3f, 0, -4));  // in the open beside the wall's east face
     Keep({1});
     Fighter& f = fighter(std::string(kL3) + "1");
-    f.transform()->SetPosition({203, 0, 9});
+    f.transform()->SetPosition(ByL3Wall(2.3f, 0, 9));
     Frame();
     f.Attackinbetween();
     Seconds(f.reactionTime + 0.5f);
@@ -318,7 +320,7 @@ TEST_F(Fighters, AHurtFighterRunsBehindTheWallOutOfSightAndComesBack) {
         Frame();
         if (f.state == FighterState::Cover) {
             tookCover = true;
-            hidden = !f.CanSee(body()->transform()) && !InsideWallL3(f.transform()->position());
+            hidden = !f.CanSee(body()->transform()) && !InsideWallL3(f.transform()->position() - ByL3Wall(0, 0, 0));
         }
     }
     EXPECT_TRUE(tookCover);

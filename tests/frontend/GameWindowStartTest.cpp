@@ -134,12 +134,13 @@ TEST(GameInWindow, TheLevelRehearsalRidesTheDirectorsBikeWithTheCameraBehind) {
         EXPECT_EQ(cam->target.Get(), bike->transform());
 
         const Vector3 start = bike->transform()->position();
+        const Vector3 ahead = bike->transform()->forward();
         test::KeyDown(session, SDLK_w);
         frames(180);  // three seconds of throttle
         const Vector3 end = bike->transform()->position();
-        EXPECT_GT(end.z - start.z, 5.0f) << "the bike should have ridden up the street";
+        EXPECT_GT(Vector3::Dot(end - start, ahead), 5.0f) << "the bike should have ridden up the street";
         const Vector3 behind = end - camObj->transform()->position();
-        EXPECT_GT(behind.z, 2.0f) << "the camera follows from behind";
+        EXPECT_GT(Vector3::Dot(behind, ahead), 2.0f) << "the camera follows from behind";
         EXPECT_LT(behind.magnitude(), cam->distance + 1.5f) << "and stays close";
 
         Screenshot s = session.Capture();

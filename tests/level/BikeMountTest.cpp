@@ -5,6 +5,7 @@
 
 #include "LevelTestSupport.h"
 #include "engine/fx/Camera.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/BikeDrop.h"
 #include "game/combat/BikeEnter.h"
@@ -336,7 +337,7 @@ TEST_F(BikeMount, OnFootTheViewStaysLevelAfterGettingOffALeaningBike) {
 }
 
 TEST_F(BikeMount, ABodyThatFallsOffTheWorldIsPutBackOnTheGroundItLastStoodOn) {
-    // The street's ground ends at z = 200 (content/scenes/GamePlay: /City/Ground).
+    // The city's streets are meshes: a body is put back where it last stood on one.
     for (bool onFoot : {false, true}) {
         SCOPED_TRACE(onFoot ? "the officer" : "the bike");
         StartRiding();
@@ -349,7 +350,7 @@ TEST_F(BikeMount, ABodyThatFallsOffTheWorldIsPutBackOnTheGroundItLastStoodOn) {
         GameObject* falling = onFoot ? body() : bike();
         Transform* t = falling->transform();
         const Vector3 before = t->position();
-        t->SetPosition({before.x, before.y + 1, 600});  // past the edge, in mid-air
+        t->SetPosition({before.x, before.y + 1, 600});  // past the city's edge, in mid-air
         auto* guard = Obj("/Director")->GetComponent<FallGuard>();
         ASSERT_NE(guard, nullptr);
         const int putBacks = guard->putBacks;
@@ -359,9 +360,8 @@ TEST_F(BikeMount, ABodyThatFallsOffTheWorldIsPutBackOnTheGroundItLastStoodOn) {
         const Vector3 now = t->position();
         EXPECT_GT(now.y, -1.0f) << "standing again";
         EXPECT_LT(now.y, 40.0f);
-        EXPECT_NEAR(now.x, before.x, 2.0f) << "the nearest point of the ground";
-        EXPECT_GT(now.z, 150.0f) << "on the street it stood on";
-        EXPECT_LE(now.z, 200.0f);
+        EXPECT_NEAR(now.x, before.x, 2.0f) << "where it last stood";
+        EXPECT_NEAR(now.z, before.z, 2.0f);
         EXPECT_LT(falling->GetComponent<Rigidbody>()->speed(), 3.0f) << "no fall speed kept";
     }
 }
@@ -405,15 +405,22 @@ TEST_F(BikeMount, ExitPressedAgainWhileGettingOffIsIgnored) {
 }
 
 TEST_F(BikeMount, GettingOffBesideAWallLandsOnTheBikesSideOfIt) {
-    // Parked with the alley's wall on its right (content: /City/WallL3Right at x = 200.7, 3 m
-    // high): the getting-off point lies behind the wall, so he gets off on the other side.
+    // Parked with a 3-m wall 1.5 m to its right: the getting-off point lies behind the wall, so
+    // he gets off on the other side.
     StartRiding();
     bike()->GetComponent<Rigidbody>()->SetKinematic(true);
-    bike()->transform()->SetPositionAndRotation({199.2f, 0.9f, 2.0f}, Quaternion::Euler({0, 0, 0}));
+    const Vector3 at = bike()->transform()->position();
+    bike()->transform()->SetPositionAndRotation(at, Quaternion::Euler({0, 0, 0}));
+    GameObject* wall = GameObject::Create("Wall");
+    wall->layer = 8;
+    wall->transform()->SetPosition({at.x + 1.5f, at.y - 0.9f + 1.5f, at.z});
+    auto* box = wall->AddComponent<BoxCollider>();
+    box->size = {0.4f, 3, 12};
+    box->Refresh();
     Frame();
     PressExit();
     Seconds(1.5f);
     ASSERT_TRUE(body()->activeInHierarchy());
-    EXPECT_LT(body()->transform()->position().x, 200.4f) << "not inside or behind the wall";
-    EXPECT_LT(Vector3::Distance(body()->transform()->position(), {199.2f, 0.9f, 2.0f}), 5.0f) << "beside the bike";
+    EXPECT_LT(body()->transform()->position().x, at.x + 1.2f) << "not inside or behind the wall";
+    EXPECT_LT(Vector3::Distance(body()->transform()->position(), at), 5.0f) << "beside the bike";
 }

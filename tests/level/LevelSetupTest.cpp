@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -159,20 +160,35 @@ TEST_F(LevelScene, StartedWithoutTheMenusTheDirectorsOwnLevelAndBikeAreUsed) {
 }
 
 TEST_F(LevelScene, TheBikeGoesRightLeftOrStaysByTheTwoProbes) {
+    // Walls put up beside the spawn before the cut scene ends, where the bike is placed.
     struct Case {
-        int level;
+        const char* what;
+        bool wallRight, wallLeft;
         float sideOffset;  // NaN: both sides blocked
-    } cases[] = {{2, 2.0f}, {3, -2.0f}, {4, std::nanf("")}};
+    } cases[] = {{"open street", false, false, 2.0f},
+                 {"a wall on the right", true, false, -2.0f},
+                 {"walls on both sides", true, true, std::nanf("")}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        Play(true, c.level);
+        SCOPED_TRACE(c.what);
+        Play(true, 2);
         GameObject* bike = Obj("/Bikes/Bike1");
         const Vector3 before = bike->transform()->position();
+        const Transform* spawnAt = lm().CurrentRecord()->SpawnPoint.Get();
+        const Vector3 spawn = spawnAt->position();
+        const Vector3 right = spawnAt->rotation() * Vector3::right();
+        const Vector3 forward = spawnAt->rotation() * Vector3::forward();
+        for (float side : {c.wallRight ? 0.6f : 0.0f, c.wallLeft ? -1.5f : 0.0f}) {
+            if (side == 0) continue;
+            GameObject* wall = GameObject::Create("Wall");
+            wall->transform()->SetPositionAndRotation(spawn + right * side + Vector3{0, 1.5f, 0}, spawnAt->rotation());
+            auto* box = wall->AddComponent<BoxCollider>();
+            box->size = {0.2f, 3, 8};
+            box->Refresh();
+        }
         // Up to the frame the cut scene ends, where the bike is placed: from the next physics
         // step on it drops to the street.
         const float end = Time::time() + lm().CurrentRecord()->CutSceneTime + kFrame;
         while (!Shown("/HUD/InstructionPanel") && Time::time() < end) Frame();
-        const Vector3 spawn = lm().CurrentRecord()->SpawnPoint->position();
         // The enter button's own 2-s uncover closes the queue: the press happened.
         ASSERT_FALSE(fade().Pending().empty());
         EXPECT_EQ(fade().Pending().back().kind, FadeStep::Kind::Uncover) << "the mount is pressed in every case";
@@ -184,11 +200,9 @@ TEST_F(LevelScene, TheBikeGoesRightLeftOrStaysByTheTwoProbes) {
             continue;
         }
         EXPECT_TRUE(bike->GetComponent<BikeDrop>()->opened);
-        // Player root at the spawn, facing +z: marker 1 m up, then 2 m up and 3 m forward.
-        const Vector3 at = bike->transform()->position();
-        EXPECT_NEAR(at.x, spawn.x + c.sideOffset, 1e-3f);
-        EXPECT_NEAR(at.y, spawn.y + 3.0f, 1e-3f);
-        EXPECT_NEAR(at.z, spawn.z + 3.0f, 1e-3f);
+        // Player root at the spawn, turned as it is: marker 1 m up, then 2 m up and 3 m forward.
+        const Vector3 want = spawn + right * c.sideOffset + Vector3{0, 3.0f, 0} + forward * 3.0f;
+        EXPECT_LT(Vector3::Distance(bike->transform()->position(), want), 1e-3f);
         EXPECT_TRUE(bike->activeSelf());
     }
 }
@@ -212,16 +226,18 @@ TEST_F(LevelScene, TheRidingCameraFollowsAndRidesTheBikeTheDirectorKept) {
     Seconds(1.5f);  // dropped from its placement, settled on the street
     CloseInstruction();
     const Vector3 start = bike->transform()->position();
+    const Vector3 ahead = lm().CurrentRecord()->SpawnPoint->rotation() * Vector3::forward();
     EXPECT_NEAR(start.y, 0.9f, 0.3f) << "the bike stands on the street";
     Button* gas = Obj("/HUD/Controls/Riding/Throttle")->GetComponent<Button>();
     gas->PointerDown();
     Seconds(3);
     gas->PointerUp();
     const Vector3 end = bike->transform()->position();
-    EXPECT_GT(end.z - start.z, 5.0f) << "the throttle rides the bike up the street";
-    EXPECT_LT(std::fabs(end.x - start.x), 2.0f) << "straight on";
+    const Vector3 moved = end - start;
+    EXPECT_GT(Vector3::Dot(moved, ahead), 5.0f) << "the throttle rides the bike up the street";
+    EXPECT_LT((moved - ahead * Vector3::Dot(moved, ahead)).magnitude(), 2.0f) << "straight on";
     const Vector3 behind = bike->transform()->position() - cam->transform()->position();
-    EXPECT_GT(behind.z, 2.0f) << "the camera follows from behind";
+    EXPECT_GT(Vector3::Dot(behind, ahead), 2.0f) << "the camera follows from behind";
     EXPECT_NEAR(Vector3::Distance(cam->transform()->position(), bike->transform()->position() + Vector3{0, 1, 0}),
                 cam->distance, 0.5f);
 }

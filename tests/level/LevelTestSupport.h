@@ -102,6 +102,14 @@ protected:
         EXPECT_NE(g, nullptr) << path;
         return g;
     }
+    // A point by the wall the gangsters of L3 hold (its 12 m run north-south): `across` metres east
+    // of its middle line (its faces are at ±0.2), `along` metres north of its middle, `up` over the
+    // ground it stands on. The level file puts it where it likes; the tests follow.
+    Vector3 ByL3Wall(float across, float up, float along) {
+        GameObject* wall = Obj("/Levels/L3/Wall");
+        const Vector3 w = wall ? wall->transform()->position() : Vector3{};
+        return {w.x + across, w.y - 1.5f + up, w.z + along};
+    }
     bool Shown(const std::string& path) {
         GameObject* g = Obj(path);
         return g && g->activeInHierarchy();

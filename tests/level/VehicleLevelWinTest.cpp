@@ -91,7 +91,7 @@ TEST_F(VehicleLevelWin, EveryVehicleLevelIsWonByPlayingIt) {
          }},
         {true, 7,
          [](VehicleLevelWin& t) {
-             // The officer escorts the bus; the gangster cars come down the street at it.
+             // The officer escorts the bus; the gangster cars come round the ring at it.
              GameObject* bus = t.Obj("/Levels/L7/Bus");
              const Vector3 start = bus->transform()->position();
              t.RunUntil(200, [&] {
@@ -103,7 +103,7 @@ TEST_F(VehicleLevelWin, EveryVehicleLevelIsWonByPlayingIt) {
                  }
                  return t.Won();
              });
-             EXPECT_GT(Vector3::Distance(bus->transform()->position(), start), 40.0f) << "the bus drove its route";
+             EXPECT_GT(Vector3::Distance(bus->transform()->position(), start), 25.0f) << "the bus drove its route";
          }},
         {false, 1,
          [](VehicleLevelWin& t) {
