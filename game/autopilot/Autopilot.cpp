@@ -247,6 +247,7 @@ void Autopilot::Update() {
     auto* body = FindObjectOfType<FirstPersonController>();
     if (body && body->gameObject()->activeInHierarchy()) {
         ridingTime_ = 0;
+        stoppingTime_ = 0;
         onFootTime_ += dt;
         Walk(targets);
     } else {
@@ -268,6 +269,23 @@ struct RoadAim {
     bool deadEnd = false;    // the way runs out at that point (no goal, nowhere to go on)
     float remaining = 1e9f;  // metres of road left to where it comes nearest the goal
 };
+
+// A flat direction turned by `degrees` (positive to the right).
+Vector3 Turned(Vector3 d, float degrees) {
+    const float a = std::atan2(d.x, d.z) + degrees / kRadToDeg;
+    return {std::sin(a), 0, std::cos(a)};
+}
+
+// Something solid (not ground: a ramp or a kerb's slope is ridden over) within `reach` along d,
+// other than the target itself.
+bool SomethingAhead(Vector3 from, Vector3 d, float reach, const Transform* target) {
+    RaycastHit hit;
+    if (!Physics::Raycast(from, d, hit, reach, SolidMask(), QueryTriggerInteraction::Ignore)) return false;
+    if (hit.normal.y > 0.6f) return false;
+    for (const Transform* t = hit.transform(); t; t = t->parent())
+        if (t == target) return false;
+    return true;
+}
 
 constexpr float kCornerReach = 7;  // metres from a sharp corner at which the aim goes round it
 
@@ -445,11 +463,19 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     // Off the road (a meadow, a yard behind a fence): where the roads come nearest, straight on
     // over open ground, else get off and walk.
     const bool roadEnds = best && road.ok && road.remaining < 20 && bestDist > 20;
-    const bool lineClear = best && ClearShot(pos + Vector3::up(), meet_ + Vector3::up(), best->transform);
+    // Straight lines are ridden only over open ground: nothing at head height, nor low down
+    // (planters, fences, a traffic island's posts).
+    const Vector3 low{0, -0.4f, 0};
+    const bool lineClear = best && ClearShot(pos + Vector3::up(), meet_ + Vector3::up(), best->transform) &&
+                           ClearShot(pos + low, Vector3{meet_.x, std::max(meet_.y, pos.y), meet_.z} + low, best->transform);
     if (roadEnds && lineClear) directTime_ = std::max(directTime_, 1.0f);
     if (best && !onWheels(*best)) {
         const float getOff = best->kind == Kind::Helicopter ? getOffRange * 2.5f : getOffRange;
-        if (bestDist < getOff || (roadEnds && !lineClear && bestDist < 75)) {
+        // Once braking to get off, it gets off: a getaway speeding up moves the meeting point
+        // away, and riding on again from a standstill loses more.
+        stoppingTime_ = bestDist < getOff * 2 ? stoppingTime_ - dt : 0;
+        if (bestDist < getOff || (roadEnds && !lineClear && bestDist < 75)) stoppingTime_ = 3;
+        if (stoppingTime_ > 0) {
             Hold("left shift", false);
             Input::SetAxis("Horizontal", 0);
             Input::SetAxis("Vertical", speed > 1.5f ? -1.0f : 0.0f);
@@ -480,6 +506,23 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
         cornerAngle = road.cornerAngle;
     }
 
+    // A post, a parked car, the corner of a wall on the way to the aim point: felt for ahead, low
+    // down, and passed by the nearest clear line beside it.
+    if (const Vector3 way = Flat(aim) - Flat(pos); way.magnitude() > 0.5f) {
+        const Transform* own = best ? best->transform : nullptr;
+        const float feel = std::clamp(speed * 1.2f, 6.0f, 30.0f);
+        bool turned = false;
+        const Vector3 dir = way.normalized();
+        for (float off : {0.0f, 12.0f, -12.0f, 24.0f, -24.0f, 36.0f, -36.0f}) {
+            const Vector3 d = Turned(dir, off);
+            if (!SomethingAhead(pos + Vector3{0, -0.4f, 0}, d, feel, own)) {
+                if (off != 0) aim = pos + d * way.magnitude();
+                turned = off != 0;
+                break;
+            }
+        }
+        if (turned) SetStatus("round something in the way");
+    }
     float angle = YawBetween(fwd, Flat(aim) - Flat(pos));
     float steer = Clamp1(angle / 25.0f);
     // As fast as the next turn allows: braking at about 6 m/s² to take it at a speed that suits it.

@@ -71,6 +71,7 @@ private:
     float reverseSteer_ = 1;
     float blockedTime_ = 0, strafe_ = 1, sweep_ = 3;
     float roomTime_ = 0;
+    float stoppingTime_ = 0;  // seconds it keeps braking to get off
     float standTime_ = 0, directTime_ = 0;
     Vector3 meet_;  // where the target is ridden to
     float sidestepTime_ = 0;
