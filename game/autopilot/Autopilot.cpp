@@ -651,6 +651,8 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
         sidestepFrom_ = pos;
     }
     Gun* gun = rack->Current();
+    // A helicopter is fired at from as far as the gun reaches; fighters from nearer, to hit.
+    const float fireRange = best->kind == Kind::Helicopter && gun ? gun->range * 0.85f : 60.0f;
     if (gun && gun->bulletsLeft <= 0 && gun->ammo > 0) {
         Hold("f", false);
         if (fireCooldown_ <= 0 && tapWait_ <= 0) {
@@ -659,7 +661,7 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
             fireCooldown_ = 0.5f;
         }
         SetStatus("reloading");
-    } else if (aimed && bestDist < 60) {
+    } else if (aimed && bestDist < fireRange) {
         // Pull the trigger in short bursts: single-shot guns need a new press for each round.
         Hold("f", fireCooldown_ <= 0);
         if (fireCooldown_ <= -0.06f) fireCooldown_ = 0.12f;
@@ -671,7 +673,9 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
     }
     // Close in on a fighter that is far; stand and shoot when near.
     // Blocked, it also closes in, sliding along what is in the way round to the other side.
-    bool closeIn = best->kind == Kind::Fighter ? bestDist > closeInRange : best->kind == Kind::Wreck ? bestDist > 25 : bestDist > 45;
+    bool closeIn = best->kind == Kind::Fighter ? bestDist > closeInRange
+                   : best->kind == Kind::Wreck ? bestDist > 25
+                                               : bestDist > std::min(45.0f, fireRange * 0.8f);
     if (!clear && bestDist > 4) closeIn = true;
     // Walking the navigation mesh round what stands between (containers, walls, a warehouse's
     // door), while still facing the target: the sticks move him sideways and back as well.
@@ -707,7 +711,11 @@ bool Autopilot::WalkPath(Vector3 from, Vector3 to, Vector3& step) {
         pathTime_ = 0.5f;
         pathGoal_ = to;
         path_.clear();
-        if (!nav->FindPath(from, to, path_)) path_.clear();
+        // A target off the mesh (a helicopter over the river): the nearest ground that is.
+        Vector3 onMesh;
+        if (!nav->FindPath(from, to, path_) &&
+            !(nav->NearestPoint({to.x, from.y, to.z}, onMesh, 40) && nav->FindPath(from, onMesh, path_)))
+            path_.clear();
     }
     // The first corner not yet reached; at the end of a path that stops short (the target up on
     // something), the old way takes over.
