@@ -473,8 +473,10 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
         const float getOff = best->kind == Kind::Helicopter ? getOffRange * 2.5f : getOffRange;
         // Once braking to get off, it gets off: a getaway speeding up moves the meeting point
         // away, and riding on again from a standstill loses more.
-        stoppingTime_ = bestDist < getOff * 2 ? stoppingTime_ - dt : 0;
-        if (bestDist < getOff || (roadEnds && !lineClear && bestDist < 75)) stoppingTime_ = 3;
+        // A getaway close by is shot at from here, whether it comes at him or drives off.
+        const float near = std::min(bestDist, (Flat(best->position) - Flat(pos)).magnitude());
+        stoppingTime_ = near < getOff * 2 ? stoppingTime_ - dt : 0;
+        if (near < getOff || (roadEnds && !lineClear && bestDist < 75)) stoppingTime_ = 3;
         if (stoppingTime_ > 0) {
             Hold("left shift", false);
             Input::SetAxis("Horizontal", 0);
@@ -630,7 +632,11 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
     Hold("t", pitchErr < -1.5f);
 
     const bool clear = ClearShot(eye, aimPoint, best->transform);
-    const bool aimed = clear && std::fabs(yawErr) < fireCone && std::fabs(pitchErr) < fireCone * 1.5f;
+    // A car or a helicopter is hit anywhere on its body: the cone is what it covers, from here
+    // (a getaway going past does not wait for a perfect aim).
+    const float halfBody = best->kind == Kind::Wreck ? 1.6f : best->kind == Kind::Helicopter ? 2.5f : 0.0f;
+    const float cone = std::max(fireCone, std::atan2(halfBody, std::max(bestDist, 1.0f)) * kRadToDeg * 0.8f);
+    const bool aimed = clear && std::fabs(yawErr) < cone && std::fabs(pitchErr) < std::max(fireCone * 1.5f, cone * 0.6f);
     // Something in the way (a car, a wall): step aside until the line is clear, the other way
     // after a while.
     if (!clear) {
