@@ -38,6 +38,7 @@ void GpuMesh::Upload(const MeshData& data) {
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
     centre_ = data.positions.empty() ? Float3{} : (lo + hi) * 0.5f;
+    top_ = data.positions.empty() ? 0.0f : hi.y;
     radius_ = 0;
     for (Float3 p : data.positions) radius_ = std::max(radius_, (p - centre_).Length());
     std::vector<float> v;

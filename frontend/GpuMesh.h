@@ -22,6 +22,7 @@ public:
     // Bounding sphere of the vertices in mesh space, for culling.
     Float3 BoundsCentre() const { return centre_; }
     float BoundsRadius() const { return radius_; }
+    float BoundsTop() const { return top_; }  // the highest vertex's height in mesh space
 
 private:
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
@@ -29,6 +30,7 @@ private:
     size_t vboBytes_ = 0, iboBytes_ = 0;
     Float3 centre_;
     float radius_ = 0;
+    float top_ = 0;
 };
 
 }  // namespace sc

@@ -422,6 +422,9 @@ void PlaySession::Draw(float dt) {
     if (profiling_) {
         times_.shadow = renderer_->LastStats().shadowMs;
         times_.view = renderer_->LastStats().viewMs;
+        times_.opaque = renderer_->LastStats().opaqueMs;
+        times_.afterOpaque = renderer_->LastStats().afterOpaqueMs;
+        times_.stretch = renderer_->LastStats().stretchMs;
         times_.draws = renderer_->LastStats().draws;
         times_.shadowCasters = renderer_->LastStats().shadowCasters;
         times_.triangles = renderer_->LastStats().triangles;

@@ -112,6 +112,7 @@ public:
     // Profiling waits for the GPU after each part, so it is for the benchmark only.
     struct FrameTimes {
         double game = 0, scene = 0, shadow = 0, view = 0, interface = 0, swap = 0;
+        double opaque = 0, afterOpaque = 0, stretch = 0;  // the 3D view's parts
         double draws = 0, triangles = 0, shadowCasters = 0, resolutionScale = 1;  // what the 3D view drew
     };
     void SetProfiling(bool on);

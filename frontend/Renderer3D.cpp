@@ -387,13 +387,15 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
     auto started = Clock::now();
+    auto lap = [&](double& into) {
+        if (!profiling_) return;
+        glFinish();
+        into = since(started);
+        started = Clock::now();
+    };
     Mat4 shadowMatrix;
     bool shadows = DrawShadowMap(frame, shadowMatrix);
-    if (profiling_) {
-        glFinish();
-        stats_.shadowMs = since(started);
-        started = Clock::now();
-    }
+    lap(stats_.shadowMs);
     // Below full resolution the view is drawn into a smaller picture of its own and stretched
     // onto the window afterwards; the interface is drawn over it at the window's resolution.
     const int screenWidth = width, screenHeight = height;
@@ -573,8 +575,23 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
             opaque_.push_back(v);
         }
     }
-    std::sort(opaque_.begin(), opaque_.end(), [](const Visible& a, const Visible& b) { return a.depth < b.depth; });
+    // Near to far, so the depth test spares the software rasteriser most hidden pixels; by the far
+    // side of each bounding sphere, so a large mesh the camera stands in comes after the smaller
+    // ones in front of it. What casts no shadow (the ground's flat layers, mostly) goes after what
+    // does, so the buildings standing on it hide the ground behind them before it is shaded, and
+    // the higher layer first (the pavement before the asphalt under it).
+    for (Visible& v : opaque_) {
+        v.order = v.depth + v.radius;
+        v.ground = !v.draw->castsShadow;
+        v.top = v.draw->model.TransformPoint({0, v.draw->mesh->BoundsTop(), 0}).y;
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const Visible& a, const Visible& b) {
+        if (a.ground != b.ground) return b.ground;
+        if (a.ground && a.top != b.top) return a.top > b.top;
+        return a.order < b.order;
+    });
     for (const Visible& v : opaque_) drawOne(*v.draw, v.centre, v.radius);
+    lap(stats_.opaqueMs);
 
     // The sky after the opaque meshes, at the far plane, above the horizon: only the pixels they
     // left there are shaded.
@@ -615,6 +632,7 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    lap(stats_.afterOpaqueMs);
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
@@ -622,10 +640,8 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
         glViewport(0, 0, screenWidth, screenHeight);
     }
-    if (profiling_) {
-        glFinish();
-        stats_.viewMs = since(started);
-    }
+    lap(stats_.stretchMs);
+    stats_.viewMs = stats_.opaqueMs + stats_.afterOpaqueMs + stats_.stretchMs;
 }
 
 bool Renderer3D::DrawShadowMap(const RenderFrame& frame, Mat4& shadowMatrix) {

@@ -38,8 +38,10 @@ public:
         int lights = 0;
         int shadowCasters = 0;
         int triangles = 0;
-        // Wall milliseconds of the shadow pass and of the rest, when profiling.
-        double shadowMs = 0, viewMs = 0;
+        // Wall milliseconds of the shadow pass and of the rest, when profiling; the rest split
+        // into the opaque meshes (clear included), what follows them (sky, blended, particles)
+        // and stretching a scaled view onto the window.
+        double shadowMs = 0, viewMs = 0, opaqueMs = 0, afterOpaqueMs = 0, stretchMs = 0;
         int viewWidth = 0, viewHeight = 0;  // the 3D view's own resolution
     };
     // Quality: the 3D view's resolution as a share of the window's (the interface stays at the
@@ -80,6 +82,8 @@ private:
         const RenderFrame::Draw* draw;
         Float3 centre;  // world bounding sphere
         float radius;
+        float order = 0, top = 0;  // the order of opaque draws (see Render)
+        bool ground = false;
     };
     std::vector<Visible> opaque_, blended_;
 };

@@ -379,6 +379,9 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
                         median(&PlaySession::FrameTimes::game), median(&PlaySession::FrameTimes::scene),
                         median(&PlaySession::FrameTimes::shadow), median(&PlaySession::FrameTimes::view),
                         median(&PlaySession::FrameTimes::interface), median(&PlaySession::FrameTimes::swap));
+            std::printf("3D view (median ms): opaque %.2f, sky, blended and particles %.2f, stretch %.2f\n",
+                        median(&PlaySession::FrameTimes::opaque), median(&PlaySession::FrameTimes::afterOpaque),
+                        median(&PlaySession::FrameTimes::stretch));
             std::printf("drawn (median): %.0f draws, %.0f triangles, %.0f shadow casters, 3D at %.0f%% of the window\n",
                         median(&PlaySession::FrameTimes::draws), median(&PlaySession::FrameTimes::triangles),
                         median(&PlaySession::FrameTimes::shadowCasters),

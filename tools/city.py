@@ -407,8 +407,15 @@ class MeshOut:
     def empty(self):
         return not self.idx
 
-    def serialize(self):
+    def serialize(self, top_first=False):
+        """top_first: ground layers, whose triangles go highest first, so that drawn in order the
+        layer on top hides the one under it from the depth test instead of being shaded over it."""
         n = len(self.pos)
+        idx = self.idx
+        if top_first:
+            tris = [idx[k:k + 3] for k in range(0, len(idx), 3)]
+            tris.sort(key=lambda t: -max(self.pos[v][1] for v in t))
+            idx = [v for t in tris for v in t]
         lo = [min(p[k] for p in self.pos) for k in range(3)] if n else [0, 0, 0]
         hi = [max(p[k] for p in self.pos) for k in range(3)] if n else [0, 0, 0]
         out = bytearray()
@@ -419,7 +426,7 @@ class MeshOut:
             ln = math.sqrt(nr[0] ** 2 + nr[1] ** 2 + nr[2] ** 2) or 1
             out += pack(p[0], p[1], p[2], int(round(nr[0] / ln * 127)), int(round(nr[1] / ln * 127)),
                         int(round(nr[2] / ln * 127)), u[0], u[1], *c)
-        out += struct.pack('<%dI' % len(self.idx), *self.idx)
+        out += struct.pack('<%dI' % len(idx), *idx)
         return bytes(out)
 
 
@@ -541,7 +548,10 @@ def rect_in(poly, cx, cz, sx, sz, yaw=0.0):
 
 
 class City:
-    CHUNK = 400.0
+    CHUNK = 400.0   # colliders (and so the navigation mesh) and the ground slabs, per quarter
+    # What is drawn goes in cells small enough for the renderer to leave out those behind the
+    # camera or in the fog, and large enough that a street view stays at a few hundred draws.
+    CELL = 160.0
 
     def __init__(self):
         self.render = {}    # (district, material, chunk) -> MeshOut
@@ -563,8 +573,11 @@ class City:
     def chunk(self, x, z):
         return (int(math.floor((x + HALF) / self.CHUNK)), int(math.floor((z + HALF) / self.CHUNK)))
 
+    def cell(self, x, z):
+        return (int(math.floor((x + HALF) / self.CELL)), int(math.floor((z + HALF) / self.CELL)))
+
     def mesh(self, district, material, x, z):
-        key = (district, material, self.chunk(x, z))
+        key = (district, material, self.cell(x, z))
         if key not in self.render:
             self.render[key] = MeshOut()
         return self.render[key]
@@ -1637,7 +1650,7 @@ def main():
         if m.empty():
             continue
         rel = 'world/city/%s_%s_%d%d.mesh' % (d, mat, cx, cz)
-        data = m.serialize()
+        data = m.serialize(top_first=mat in FLAT)
         write(out, 'content/' + rel, data, written)
         stats['triangles'] += len(m.idx) // 3
         stats['vertices'] += len(m.pos)
