@@ -45,6 +45,14 @@ protected:
     CheckDistance& carrier() { return *Obj(kCarrier)->GetComponent<CheckDistance>(); }
     HelicopterHealthScript& heli() { return *Obj(kHeli)->GetComponent<HelicopterHealthScript>(); }
     // Puts the officer on foot at a point of the street.
+    // The city's street collider under the officer.
+    GameObject* StreetUnderHim() {
+        RaycastHit hit;
+        const bool found = Physics::Raycast(body()->transform()->position() + Vector3(0, 1, 0), Vector3::down(), hit, 3,
+                                            GunRack::HitMask());
+        EXPECT_TRUE(found) << "a street under him";
+        return found ? hit.collider->gameObject() : Obj("/City");
+    }
     void Walk(Vector3 to) {
         body()->transform()->SetPosition(to);
         Frame(3);
@@ -105,7 +113,7 @@ TEST_F(Helicopter, AShotThatMeetsSomethingElseStillFlashes) {
     const Vector3 at = Obj(kCarrier)->transform()->position();
     Walk({at.x, 0, at.z - 30});
     carrier().CancelInvoke();
-    carrier().Player.Reset(Obj("/City/Ground")->transform());  // aim at the street instead
+    carrier().Player.Reset(StreetUnderHim()->transform());  // aim at the street instead
     int flashes = 0;
     for (int i = 0; i < 12; ++i) {
         heli().WaitToDestroyFlush();
@@ -145,7 +153,7 @@ TEST_F(Helicopter, TheOfficersBulletsTake25ForTheTagAnd25ForTheLayer) {
     CombatHooks::BulletHit(hit, Vector3::forward(), gun);
     EXPECT_FLOAT_EQ(heli().helicopterHealth, 100) << "the layer alone";
     // An "Enemy" object without the script takes nothing and breaks nothing.
-    Obj("/City/Ground")->tag = "Enemy";
+    StreetUnderHim()->tag = "Enemy";
     RaycastHit ground;
     ASSERT_TRUE(Physics::Raycast(body()->transform()->position() + Vector3(0, 1, 0), Vector3::down(), ground, 3,
                                  GunRack::HitMask()));

@@ -45,6 +45,13 @@ protected:
     }
     void Frames(int n) { test::RunFrames(*session_, n); }
     GameObject* Find(const char* path) { return SceneLoader::FindLive(path); }
+    // A point by L3's wall (its 12 m run north-south, faces at ±0.2): `across` east of its middle
+    // line, `along` north of its middle, `up` over the ground it stands on.
+    Vector3 ByWall(float across, float up, float along) {
+        GameObject* wall = Find("/Levels/L3/Wall");
+        const Vector3 w = wall ? wall->transform()->position() : Vector3{};
+        return {w.x + across, w.y - 1.5f + up, w.z + along};
+    }
     bool Shown(const char* path) {
         GameObject* g = Find(path);
         return g && g->activeInHierarchy();
@@ -78,7 +85,9 @@ protected:
         body_->transform()->SetPosition(at);
         Transform* root = LevelManager::Instance()->PlayerMain->transform();
         const Vector3 d = lookAt - at;
+        // Turned about where he stands: the root may have been left at the spawn, far from him.
         root->SetRotation(Quaternion::Euler({0, std::atan2(d.x, d.z) * 57.29578f, 0}));
+        body_->transform()->SetPosition(at);
         body_->GetComponent<FirstPersonController>()->pitch =
             -std::atan2(d.y - 1.6f, std::hypot(d.x, d.z)) * 57.29578f;
         Frames(3);
@@ -101,7 +110,7 @@ protected:
 
 TEST_F(FightWindow, OnFootTheCrosshairAndTheAmmunitionShowOverTheView) {
     OnFootInL3();
-    Place({198.6f, 0, 3}, {200.5f, 1.6f, 3.3f});
+    Place(ByWall(-2.1f, 0, 3), ByWall(-0.2f, 1.6f, 3.3f));
     Input::PressKey("f");
     Frames(1);
     Input::ReleaseKey("f");
@@ -120,8 +129,8 @@ TEST_F(FightWindow, OnFootTheCrosshairAndTheAmmunitionShowOverTheView) {
 TEST_F(FightWindow, TheGangstersComeRoundTheEndOfTheWall) {
     OnFootInL3();
     // West of the wall, looking past its northern end; the gangsters start behind it.
-    Place({196.5f, 0, 3.0f}, {201.0f, 1.2f, 7.5f});
-    const Vector3 starts[] = {{203.5f, 0, 2.0f}, {204.2f, 0, 3.4f}, {204.8f, 0, 4.8f}};
+    Place(ByWall(-4.2f, 0, 3.0f), ByWall(0.3f, 1.2f, 7.5f));
+    const Vector3 starts[] = {ByWall(2.8f, 0, 2.0f), ByWall(3.5f, 0, 3.4f), ByWall(4.1f, 0, 4.8f)};
     std::vector<Fighter*> group;
     for (int i = 0; i < 3; ++i) {
         GameObject* g = Find(("/Levels/L3/Gangsters/Gangster" + std::to_string(i + 1)).c_str());
@@ -136,8 +145,8 @@ TEST_F(FightWindow, TheGangstersComeRoundTheEndOfTheWall) {
     for (int i = 0; i < 600 && !round; ++i) {
         Frames(1);
         for (Fighter* f : group) {
-            const Vector3 p = f->transform()->position();
-            round = round || (std::abs(p.z) > 6.2f && p.x < 200.3f);
+            const Vector3 p = f->transform()->position() - ByWall(0, 0, 0);
+            round = round || (std::abs(p.z) > 6.2f && p.x < -0.4f);
         }
     }
     ASSERT_TRUE(round);
