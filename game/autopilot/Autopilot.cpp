@@ -534,6 +534,10 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     const float allowed = std::sqrt(cornerSpeed * cornerSpeed + 2 * 6.0f * std::max(0.0f, cornerIn - 4));
     float cap = best ? allowed : std::min(allowed, 9.0f);  // nothing to chase: ride on gently
     if (best && !onWheels(*best) && bestDist < 60) cap = std::min(cap, 6 + bestDist * 0.5f);
+    // A car is caught on coming near; it then stops where it is, perhaps just before a corner:
+    // come up on it no more than a little faster than it goes, to stop behind it.
+    if (best && best->kind == Kind::Vehicle)
+        cap = std::min(cap, Flat(best->velocity).magnitude() + 10 + std::sqrt(2 * 6.0f * std::max(0.0f, bestDist - 20)));
     // Keeping with the bus: its speed, a little more to close up.
     if (best && best->kind == Kind::Escort && bestDist < 40)
         cap = std::min(cap, Flat(best->velocity).magnitude() + std::max(0.0f, bestDist - 2) * 0.4f);
