@@ -480,7 +480,10 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
         if (stoppingTime_ > 0) {
             Hold("left shift", false);
             Input::SetAxis("Horizontal", 0);
-            Input::SetAxis("Vertical", speed > 1.5f ? -1.0f : 0.0f);
+            // Braking: the brake held at a standstill backs the bike up, so only while it rolls
+            // on, and a little throttle to stop it rolling back.
+            const float rolling = body ? Vector3::Dot(Flat(body->velocity()), fwd.normalized()) : 0;
+            Input::SetAxis("Vertical", rolling > 1.0f ? -1.0f : rolling < -0.5f ? 0.5f : 0.0f);
             SetStatus("getting off near " + best->name);
             // One tap, as a thumb gives it; again only if nothing came of it.
             if (speed <= 1.5f && tapWait_ <= 0 && Tap("/HUD/Controls/Riding/BikeExit")) tapWait_ = 1.5f;
