@@ -87,16 +87,11 @@ bool SceneGatherer::Gather(Engine& engine, RenderFrame& frame) {
 
     // The time of day: the first enabled atmosphere on an active object.
     const Atmosphere* air = nullptr;
-    for (Scene* scene : engine.LoadedScenes()) {
-        for (const auto& go : scene->Objects()) {
-            if (go->IsDestroying() || !go->activeInHierarchy()) continue;
-            if (auto* a = go->GetComponent<Atmosphere>(); a && a->enabled() && !a->IsDestroying()) {
-                air = a;
-                break;
-            }
+    for (Atmosphere* a : FindObjectsOfType<Atmosphere>())
+        if (a->enabled()) {
+            air = a;
+            break;
         }
-        if (air) break;
-    }
     frame.customSky = air != nullptr;
     frame.windowGlow = air ? air->windowGlow : 0.0f;
     if (air) {

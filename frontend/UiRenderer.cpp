@@ -58,7 +58,7 @@ void UiRenderer::DrawOverFade(Engine& engine, int width, int height, UiPainter& 
     DrawCanvases(engine, width, height, painter, focus, true);
 }
 
-void UiRenderer::DrawCanvases(Engine& engine, int width, int height, UiPainter& painter, const Focus& focus,
+void UiRenderer::DrawCanvases(Engine&, int width, int height, UiPainter& painter, const Focus& focus,
                               bool overFade) {
     painter_ = &painter;
     focus_ = focus;
@@ -66,17 +66,15 @@ void UiRenderer::DrawCanvases(Engine& engine, int width, int height, UiPainter& 
     layout_ = &layout;
 
     std::vector<Canvas*> roots;
-    for (Scene* s : engine.LoadedScenes())
-        for (const auto& go : s->Objects()) {
-            if (go->IsDestroying() || !go->activeInHierarchy()) continue;
-            Canvas* c = go->GetComponent<Canvas>();
-            if (!c || !c->enabled()) continue;
-            // Canvases inside another canvas are drawn as part of it.
-            bool nested = false;
-            for (Transform* p = go->transform()->parent(); p && !nested; p = p->parent())
-                nested = p->gameObject()->GetComponent<Canvas>() != nullptr;
-            if (!nested && (c->sortingOrder >= kOverFadeOrder) == overFade) roots.push_back(c);
-        }
+    for (Canvas* c : FindObjectsOfType<Canvas>()) {
+        GameObject* go = c->gameObject();
+        if (!c->enabled() || go->GetComponent<Canvas>() != c) continue;
+        // Canvases inside another canvas are drawn as part of it.
+        bool nested = false;
+        for (Transform* p = go->transform()->parent(); p && !nested; p = p->parent())
+            nested = p->gameObject()->GetComponent<Canvas>() != nullptr;
+        if (!nested && (c->sortingOrder >= kOverFadeOrder) == overFade) roots.push_back(c);
+    }
     std::stable_sort(roots.begin(), roots.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : roots) DrawNode(c->gameObject(), layout.Root(), Context{}, true);

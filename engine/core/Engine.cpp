@@ -210,6 +210,7 @@ void Engine::DestroyNow(GameObject* go) {
         GameObject* g = *it;
         if (g->activeInHierarchy()) {
             g->activeInHierarchy_ = false;
+            Object::StructureChanged();
             g->DeactivateComponents();
         }
         for (auto& c : g->components_)
@@ -231,6 +232,7 @@ void Engine::DestroyNow(Component* c) {
     if (c->isActiveAndEnabled() && c->awoken) SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
     if (c->awoken) SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
     c->destroying_ = true;
+    Object::StructureChanged();
     auto& list = go->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == c) {
@@ -406,6 +408,7 @@ void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
         FreeDestroyed();
     }
     active_ = std::move(scene);
+    Object::StructureChanged();
     time.timeSinceLevelLoad = 0;
     active_->live_ = true;
     for (auto& g : active_->Objects()) RegisterLive(g.get());
@@ -435,6 +438,7 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
         owned->scene_ = persistent_.get();
         persistent_->objects_.push_back(std::move(owned));
     }
+    Object::StructureChanged();
 }
 
 void Destroy(Object* obj, float delay) { Engine::Current().Destroy(obj, delay); }

@@ -257,24 +257,39 @@ Ref<T>& RecordedInstance() {
 void Destroy(Object* obj, float delay = 0);
 void DontDestroyOnLoad(GameObject* go);
 
+// The scene-wide look-ups walk every object, and the game and the front end ask for the same few
+// types every frame (the camera, the listener, the fade, the map's markers): each answer is kept
+// by the running engine until the objects change (Object::StructureVersion).
+template <class T>
+const std::vector<T*>& FoundObjectsOfType(bool includeInactive) {
+    struct Found {
+        uint64_t version[2] = {~0ull, ~0ull};
+        std::vector<T*> items[2];
+    };
+    Found& found = Engine::Current().Service<Found>();
+    const int k = includeInactive ? 1 : 0;
+    if (found.version[k] != Object::StructureVersion()) {
+        std::vector<T*>& out = found.items[k];
+        out.clear();
+        for (Scene* s : Engine::Current().LoadedScenes())
+            for (auto& go : s->Objects()) {
+                if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+                for (auto& c : go->components())
+                    if (!c->IsDestroying())
+                        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            }
+        found.version[k] = Object::StructureVersion();
+    }
+    return found.items[k];
+}
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    for (Scene* s : Engine::Current().LoadedScenes())
-        for (auto& go : s->Objects()) {
-            if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
-            if (T* t = go->GetComponent<T>()) return t;
-        }
-    return nullptr;
+    const std::vector<T*>& all = FoundObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
 }
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-    std::vector<T*> out;
-    for (Scene* s : Engine::Current().LoadedScenes())
-        for (auto& go : s->Objects()) {
-            if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
-            for (T* t : go->GetComponents<T>()) out.push_back(t);
-        }
-    return out;
+    return FoundObjectsOfType<T>(includeInactive);
 }
 
 }  // namespace sc

@@ -44,6 +44,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    StructureChanged();
     if (scene_ && scene_->isLoaded()) {
         Engine::Current().RegisterComponent(raw);
         if (activeInHierarchy_) {
@@ -96,6 +97,7 @@ void GameObject::RefreshActive(bool parentActive) {
         return;
     }
     activeInHierarchy_ = now;
+    StructureChanged();
     if (now) {
         ActivateComponents();
     } else {
@@ -134,6 +136,7 @@ void GameObject::DeactivateComponents() {
 void GameObject::MarkDestroyRecursive() {
     destroying_ = true;
     for (auto& c : components_) c->destroying_ = true;
+    StructureChanged();
     for (Transform* c : transform_->children()) c->gameObject()->MarkDestroyRecursive();
 }
 

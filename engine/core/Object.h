@@ -25,6 +25,12 @@ public:
     static bool HandleValid(uint32_t slot, uint32_t gen);
     static uint32_t LiveObjectCount();
 
+    // Counts changes to what the scene-wide look-ups (FindObjectsOfType) can see: objects
+    // entering or leaving a scene, components added or removed, activity switched, objects
+    // marked for destruction, the active scene replaced. Their results are kept until it moves.
+    static uint64_t StructureVersion() { return structureVersion_; }
+    static void StructureChanged() { ++structureVersion_; }
+
 protected:
     friend class Engine;
     friend class GameObject;
@@ -34,6 +40,7 @@ protected:
 private:
     uint32_t slot_;
     uint32_t gen_;
+    static inline uint64_t structureVersion_ = 0;
 };
 
 template <class T>

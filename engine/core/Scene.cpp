@@ -12,12 +12,14 @@ Scene::~Scene() {
     // Objects are destroyed children first would need order; the handle table only
     // needs each freed once, and destructors only unhook transforms.
     objects_.clear();
+    Object::StructureChanged();
 }
 
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> go) {
     GameObject* raw = go.get();
     raw->scene_ = this;
     objects_.push_back(std::move(go));
+    Object::StructureChanged();
     if (live_) {
         Engine& e = Engine::Current();
         for (auto& c : raw->components()) e.RegisterComponent(c.get());
@@ -32,6 +34,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
             std::unique_ptr<GameObject> out = std::move(*it);
             objects_.erase(it);
             out->scene_ = nullptr;
+            Object::StructureChanged();
             return out;
         }
     }

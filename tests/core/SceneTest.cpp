@@ -114,3 +114,46 @@ TEST_F(Scenes, InstantiateClonesWithInnerReferences) {
     EXPECT_EQ(ch->where.Get(), outside->transform());
     EXPECT_FLOAT_EQ(clone->transform()->position().x, 5);
 }
+
+// The scene-wide look-ups keep their answer between frames: each kind of change to the objects
+// must show in the next answer.
+TEST_F(Scenes, FindObjectsOfTypeFollowsEveryChangeToTheObjects) {
+    ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
+    auto labels = [](bool includeInactive) {
+        std::vector<std::string> out;
+        for (Recorder* r : FindObjectsOfType<Recorder>(includeInactive)) out.push_back(r->label);
+        return out;
+    };
+    using L = std::vector<std::string>;
+    EXPECT_EQ(labels(false), L{"menu"});
+
+    GameObject* a = GameObject::Create("A");
+    Recorder* first = a->AddComponent<Recorder>();
+    first->label = "a1";
+    EXPECT_EQ(labels(false), (L{"menu", "a1"}));
+    a->AddComponent<Recorder>()->label = "a2";
+    EXPECT_EQ(labels(false), (L{"menu", "a1", "a2"}));
+
+    GameObject* child = GameObject::Create("Child");
+    child->AddComponent<Recorder>()->label = "child";
+    child->transform()->SetParent(a->transform());
+    a->SetActive(false);  // the child goes inactive with its parent
+    EXPECT_EQ(labels(false), L{"menu"});
+    EXPECT_EQ(labels(true), (L{"menu", "a1", "a2", "child"}));
+    a->SetActive(true);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), GameObject::Find("Menu")->GetComponent<Recorder>());
+
+    Destroy(first);
+    engine.RunFrames(1);
+    EXPECT_EQ(labels(false), (L{"menu", "a2", "child"}));
+    Destroy(GameObject::Find("Menu"));
+    engine.RunFrames(1);
+    EXPECT_EQ(FindObjectOfType<Recorder>()->label, "a2");
+
+    DontDestroyOnLoad(a);
+    ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));  // a fresh menu; A and its child came along
+    EXPECT_EQ(labels(false), (L{"menu", "a2", "child"}));
+    Destroy(a);
+    engine.RunFrames(1);
+    EXPECT_EQ(labels(true), L{"menu"});
+}

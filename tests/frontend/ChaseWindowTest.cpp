@@ -91,7 +91,7 @@ TEST(ChaseInWindow, TheRedCarFleesAheadOfTheBikeAtSpeed) {
     RideAndShoot(
         true, 2, "/Levels/L2/RedCar", "chase.png",
         [] {
-            // On the avenue, the car 30 m ahead running east and the bike after it. Kept out of
+            // On the ring's southern straight, the car 30 m ahead running east and the bike after it. Kept out of
             // reach for the picture: caught, it would stop behind the fade.
             GameObject* car = SceneLoader::FindLive("/Levels/L2/RedCar");
             car->GetComponent<CheckDistance>()->Dis = 4;
@@ -100,10 +100,10 @@ TEST(ChaseInWindow, TheRedCarFleesAheadOfTheBikeAtSpeed) {
             ai->fleeing = false;  // it took fright at the start; for the picture it keeps to the limit
             ai->mode = DriveMode::Route;
             ai->cruiseSpeed = 24;
-            car->transform()->SetPositionAndRotation({140, 0.8f, 68.25f}, Quaternion::Euler({0, 90, 0}));
+            car->transform()->SetPositionAndRotation({-20, 0.8f, -171.75f}, Quaternion::Euler({0, 90, 0}));
             car->GetComponent<Rigidbody>()->SetVelocity({12, 0, 0});
             GameObject* bike = LevelManager::Instance()->CurrentBike.Get();
-            bike->transform()->SetPositionAndRotation({110, bike->transform()->position().y, 68.25f},
+            bike->transform()->SetPositionAndRotation({-50, bike->transform()->position().y, -171.75f},
                                                       Quaternion::Euler({0, 90, 0}));
         },
         [](GameObject* car) {
