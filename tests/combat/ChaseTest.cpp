@@ -74,12 +74,12 @@ TEST_F(Chase, TheCarDrivesItsRouteUntilCaughtThenStopsAndLetsItsGangstersOut) {
     Seconds(0.2f + 0.1f + 2 * kFrame);
     EXPECT_TRUE(Stopped(car()));
     EXPECT_EQ(MapMarker::OnOrAbove(car()), nullptr);
-    EXPECT_EQ(GangstersShown(), 3);
+    EXPECT_EQ(GangstersShown(), 2);
     const Vector3 at = car()->transform()->position();
     // Staying beside it does not catch it again.
     Seconds(3.0f);
     EXPECT_EQ(car()->transform()->position(), at);
-    EXPECT_EQ(GangstersShown(), 3);
+    EXPECT_EQ(GangstersShown(), 2);
     Seconds(3.0f);
     EXPECT_FLOAT_EQ(fade().alpha, 0) << "one fade, over";
     // The hint has done its work once he gets off.
@@ -117,7 +117,7 @@ TEST_F(Chase, CaughtOnFootTheCarStopsButNoArrowShows) {
     EXPECT_FALSE(fade().Busy());
     EXPECT_EQ(MapMarker::OnOrAbove(car()), nullptr);
     EXPECT_TRUE(Stopped(car()));
-    EXPECT_EQ(GangstersShown(), 3);
+    EXPECT_EQ(GangstersShown(), 2);
     EXPECT_FALSE(Shown("/HUD/Display/Arrow"));
     EXPECT_FALSE(Shown("/HUD/Display/PlayerInstruction"));
 }
@@ -188,7 +188,7 @@ TEST_F(Chase, ABusLevelCarStopsTheBusNotItselfAndKeepsItsMarker) {
     Seconds(0.5f);
     EXPECT_TRUE(Stopped(bus));
     EXPECT_NE(MapMarker::OnOrAbove(car()), nullptr) << "its marker stays";
-    EXPECT_EQ(GangstersShown(), 3);
+    EXPECT_EQ(GangstersShown(), 2);
 }
 
 TEST_F(Chase, ACaughtQuadHidesItsRiderAsItsGangstersGetOff) {
@@ -200,5 +200,5 @@ TEST_F(Chase, ACaughtQuadHidesItsRiderAsItsGangstersGetOff) {
     BikeBehind(5);
     Seconds(0.5f);
     EXPECT_FALSE(rider->activeSelf());
-    EXPECT_EQ(GangstersShown(), 3);
+    EXPECT_EQ(GangstersShown(), 2);
 }

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/fx/Atmosphere.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -306,4 +307,23 @@ TEST_F(LevelScene, ALevelNumberOutsideTheChapterIsReportedNotACrash) {
                                std::to_string(lm().Mode2Levels.size()) + " levels"));
     Frame(5);
     EXPECT_EQ(lm().Current, 99);
+}
+
+// The renderer takes the first enabled atmosphere: a level's own time of day comes before the
+// scene's day, which the other levels keep.
+TEST_F(LevelScene, ALevelsOwnTimeOfDayComesBeforeTheScenesDay) {
+    struct Case {
+        int level;
+        const char* atmosphere;
+        bool lamps;
+    } cases[] = {{2, "/Atmosphere", false}, {10, "/Levels/L10/Atmosphere", true}, {12, "/Levels/L12/Atmosphere", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        Play(true, c.level);
+        Frame();
+        const std::vector<Atmosphere*> all = FindObjectsOfType<Atmosphere>();
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all.front()->gameObject()->Path(), c.atmosphere);
+        EXPECT_EQ(all.front()->streetLamps, c.lamps);
+    }
 }
