@@ -30,9 +30,9 @@ namespace sc {
 #ifdef SC_HAVE_FRONTEND
 namespace {
 
-// Until each level is a file of its own, the benchmark rides the first chapter's second level:
-// through the streets after a car, then a fight on foot.
-constexpr int kBenchChapter = 1, kBenchLevel = 2;
+// The benchmark rides the level that costs the most to draw: the second chapter's last, downtown
+// among the towers (with 1-9 the dearest frame of the twenty in the city).
+constexpr int kBenchChapter = 2, kBenchLevel = 8;
 
 // The demo and the benchmark: straight into a level, played by the autopilot, which goes on to
 // the next level (demo) or plays the same one again (benchmark) after each outcome.

@@ -418,7 +418,13 @@ void PlaySession::Draw(float dt) {
         frame_.shadows.enabled = q.shadowRadius > 0;
         frame_.shadows.radius = q.shadowRadius;
     }
-    renderer_->Render(frame_, w, h);
+    // A fade that hides the whole view (a level's end, a scene being loaded) leaves nothing of it
+    // to see: the window is only cleared, so the fade itself stays smooth on a slow renderer.
+    const Float4 cover = UiRenderer::FadeCover(engine_);
+    if (cover.w >= 0.999f)
+        renderer_->RenderHidden({cover.x, cover.y, cover.z}, w, h);
+    else
+        renderer_->Render(frame_, w, h);
     if (profiling_) {
         times_.shadow = renderer_->LastStats().shadowMs;
         times_.view = renderer_->LastStats().viewMs;
@@ -448,7 +454,7 @@ void PlaySession::Draw(float dt) {
     MinimapPainter::Draw(painter, CanvasLayout(w, h), textures_.get());
     UiRenderer::Focus focus{focus_.Get(), std::fmod(caretClock_, 1.0f) < 0.5f};
     ui_->Draw(engine_, w, h, painter, focus);
-    painter.Cover(static_cast<float>(w), static_cast<float>(h), UiRenderer::FadeCover(engine_));
+    painter.Cover(static_cast<float>(w), static_cast<float>(h), cover);
     // The pause panel is over the fade: pausing in the middle of one must not leave a black screen.
     ui_->DrawOverFade(engine_, w, h, painter, focus);
     std::vector<PointerTracker::Area> areas = ui_->Areas();

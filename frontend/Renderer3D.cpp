@@ -379,6 +379,16 @@ bool Renderer3D::SceneTarget(int width, int height) {
 
 const GpuMesh& Renderer3D::Primitive(PrimitiveShape shape) const { return *primitives_[static_cast<int>(shape)]; }
 
+void Renderer3D::RenderHidden(Float3 colour, int width, int height) {
+    stats_ = {};
+    if (width <= 0 || height <= 0) return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(colour.x, colour.y, colour.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     stats_ = {};
     if (width <= 0 || height <= 0) return;

@@ -26,6 +26,8 @@ public:
 
     const GpuMesh& Primitive(PrimitiveShape shape) const;
     void Render(const RenderFrame& frame, int viewportWidth, int viewportHeight);
+    // The view wholly hidden (under an opaque fade): the window only cleared to that colour.
+    void RenderHidden(Float3 colour, int viewportWidth, int viewportHeight);
 
     // The sky is lighter at the horizon than overhead; the fog fades into the horizon colour.
     static Float3 HorizonColour(Float4 background);

@@ -54,7 +54,7 @@ const GpuMesh* SceneGatherer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     return slot.gpu.get();
 }
 
-bool SceneGatherer::Gather(Engine& engine, RenderFrame& frame) {
+bool SceneGatherer::Gather(Engine&, RenderFrame& frame) {
     ++frameNo_;
     frame.Clear();
     if (!quad_) {
@@ -108,89 +108,92 @@ bool SceneGatherer::Gather(Engine& engine, RenderFrame& frame) {
     const bool lampsOn = air && air->streetLamps;
 
     const Light* sun = nullptr;
-    for (Scene* scene : engine.LoadedScenes()) {
-        for (const auto& go : scene->Objects()) {
-            if (go->IsDestroying() || !go->activeInHierarchy()) continue;
-            for (const auto& comp : go->components()) {
-                Component* c = comp.get();
-                if (c->IsDestroying() || !c->enabled()) continue;
-                if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-                    const GpuMesh* mesh = nullptr;
-                    switch (mr->primitive) {
-                        case PrimitiveType::None:
-                            mesh = MeshFor(mr->mesh);
-                            break;
-                        case PrimitiveType::Box:
-                            mesh = &renderer_.Primitive(PrimitiveShape::Box);
-                            break;
-                        case PrimitiveType::Cylinder:
-                            mesh = &renderer_.Primitive(PrimitiveShape::Cylinder);
-                            break;
-                        case PrimitiveType::Sphere:
-                            mesh = &renderer_.Primitive(PrimitiveShape::Sphere);
-                            break;
-                        case PrimitiveType::Capsule:
-                            mesh = &renderer_.Primitive(PrimitiveShape::Capsule);
-                            break;
-                        case PrimitiveType::Plane:
-                            mesh = &renderer_.Primitive(PrimitiveShape::Plane);
-                            break;
-                        case PrimitiveType::Quad:
-                            mesh = quad_.get();
-                            break;
-                    }
-                    if (!mesh) continue;
-                    Transform* t = go->transform();
-                    Vector3 p = t->position(), s = t->lossyScale();
-                    if (!Finite(p) || !Finite(s)) continue;  // a broken transform must not poison the frame
-                    RenderFrame::Draw d;
-                    d.mesh = mesh;
-                    d.model = Mat4::TRS(F(p), Q(t->rotation()), F(s));
-                    d.colour = C(mr->color);
-                    d.unlit = mr->unlit;
-                    d.castsShadow = mr->castShadows && !mr->unlit;
-                    bool custom = mr->primitive == PrimitiveType::None;
-                    if (mr->FromFile()) {
-                        // Content meshes are closed, wound like the primitives, and opaque.
-                        d.twoSided = false;
-                        d.transparent = false;
-                        if (textures_ && !mr->texture.empty()) d.texture = textures_->GetSurface(mr->texture);
-                    } else {
-                        d.twoSided = custom || mr->primitive == PrimitiveType::Quad;
-                        // Meshes built in code carry their own alpha (skid marks fade along the strip).
-                        d.transparent = custom && mr->mesh && !mr->mesh->colors.empty();
-                    }
-                    frame.draws.push_back(d);
-                } else if (auto* light = dynamic_cast<Light*>(c)) {
-                    if (light->type == LightType::Directional) {
-                        if (!sun || light->intensity > sun->intensity) sun = light;
-                    } else if (light->intensity > 0 && light->range > 0 && (lampsOn || !go->CompareTag("streetlamp"))) {
-                        Vector3 p = go->transform()->position();
-                        if (!Finite(p)) continue;
-                        // Small lights are lamps on things (police bar, brake lights) and show their
-                        // bulb; wide ones only light the place.
-                        frame.lights.push_back({F(p),
-                                                {light->color.r, light->color.g, light->color.b},
-                                                std::min(light->intensity, 8.0f),
-                                                light->range,
-                                                light->range <= 20});
-                    }
-                } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
-                    Vector3 p = go->transform()->position();
-                    if (tm->text.empty() || !Finite(p)) continue;
-                    float h = 0.1f * tm->characterSize * static_cast<float>(tm->fontSize > 0 ? tm->fontSize : 10) *
-                              std::fabs(go->transform()->lossyScale().y);
-                    frame.labels.push_back({F(p), tm->text, C(tm->color), h});
-                } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-                    for (const auto& pt : ps->particles()) {
-                        if (!Finite(pt.position)) continue;
-                        float k = pt.lifetime > 0 ? std::clamp(pt.age / pt.lifetime, 0.0f, 1.0f) : 1.0f;
-                        Float4 col = C(pt.color);
-                        col.w *= 1 - k * k;
-                        frame.particles.push_back({F(pt.position), pt.size * (1 + 0.5f * k), col, false});
-                    }
-                }
-            }
+    // Each kind of component the view draws, from the engine's kept answers (they change only when
+    // the objects do) rather than every component of every object cast four ways each frame.
+    for (MeshRenderer* mr : FoundObjectsOfType<MeshRenderer>(false)) {
+        if (!mr->enabled()) continue;
+        GameObject* go = mr->gameObject();
+        const GpuMesh* mesh = nullptr;
+        switch (mr->primitive) {
+            case PrimitiveType::None:
+                mesh = MeshFor(mr->mesh);
+                break;
+            case PrimitiveType::Box:
+                mesh = &renderer_.Primitive(PrimitiveShape::Box);
+                break;
+            case PrimitiveType::Cylinder:
+                mesh = &renderer_.Primitive(PrimitiveShape::Cylinder);
+                break;
+            case PrimitiveType::Sphere:
+                mesh = &renderer_.Primitive(PrimitiveShape::Sphere);
+                break;
+            case PrimitiveType::Capsule:
+                mesh = &renderer_.Primitive(PrimitiveShape::Capsule);
+                break;
+            case PrimitiveType::Plane:
+                mesh = &renderer_.Primitive(PrimitiveShape::Plane);
+                break;
+            case PrimitiveType::Quad:
+                mesh = quad_.get();
+                break;
+        }
+        if (!mesh) continue;
+        Transform* t = go->transform();
+        Vector3 p = t->position(), s = t->lossyScale();
+        if (!Finite(p) || !Finite(s)) continue;  // a broken transform must not poison the frame
+        RenderFrame::Draw d;
+        d.mesh = mesh;
+        d.model = Mat4::TRS(F(p), Q(t->rotation()), F(s));
+        d.colour = C(mr->color);
+        d.unlit = mr->unlit;
+        d.castsShadow = mr->castShadows && !mr->unlit;
+        bool custom = mr->primitive == PrimitiveType::None;
+        if (mr->FromFile()) {
+            // Content meshes are closed, wound like the primitives, and opaque.
+            d.twoSided = false;
+            d.transparent = false;
+            if (textures_ && !mr->texture.empty()) d.texture = textures_->GetSurface(mr->texture);
+        } else {
+            d.twoSided = custom || mr->primitive == PrimitiveType::Quad;
+            // Meshes built in code carry their own alpha (skid marks fade along the strip).
+            d.transparent = custom && mr->mesh && !mr->mesh->colors.empty();
+        }
+        frame.draws.push_back(d);
+    }
+    for (Light* light : FoundObjectsOfType<Light>(false)) {
+        if (!light->enabled()) continue;
+        GameObject* go = light->gameObject();
+        if (light->type == LightType::Directional) {
+            if (!sun || light->intensity > sun->intensity) sun = light;
+        } else if (light->intensity > 0 && light->range > 0 && (lampsOn || !go->CompareTag("streetlamp"))) {
+            Vector3 p = go->transform()->position();
+            if (!Finite(p)) continue;
+            // Small lights are lamps on things (police bar, brake lights) and show their
+            // bulb; wide ones only light the place.
+            frame.lights.push_back({F(p),
+                                    {light->color.r, light->color.g, light->color.b},
+                                    std::min(light->intensity, 8.0f),
+                                    light->range,
+                                    light->range <= 20});
+        }
+    }
+    for (TextMesh* tm : FoundObjectsOfType<TextMesh>(false)) {
+        if (!tm->enabled()) continue;
+        GameObject* go = tm->gameObject();
+        Vector3 p = go->transform()->position();
+        if (tm->text.empty() || !Finite(p)) continue;
+        float h = 0.1f * tm->characterSize * static_cast<float>(tm->fontSize > 0 ? tm->fontSize : 10) *
+                  std::fabs(go->transform()->lossyScale().y);
+        frame.labels.push_back({F(p), tm->text, C(tm->color), h});
+    }
+    for (ParticleSystem* ps : FoundObjectsOfType<ParticleSystem>(false)) {
+        if (!ps->enabled()) continue;
+        for (const auto& pt : ps->particles()) {
+            if (!Finite(pt.position)) continue;
+            float k = pt.lifetime > 0 ? std::clamp(pt.age / pt.lifetime, 0.0f, 1.0f) : 1.0f;
+            Float4 col = C(pt.color);
+            col.w *= 1 - k * k;
+            frame.particles.push_back({F(pt.position), pt.size * (1 + 0.5f * k), col, false});
         }
     }
     if (sun) {

@@ -30,7 +30,7 @@ protected:
         Play(firstChapter, level, 1);
         Seconds(6.0f);  // cut scene, the director's cover, the mount and its uncover
         CloseInstruction();
-        // In the narrow alley the spawner finds no room for the bike: he starts there on foot.
+        // Where the spawner finds no room for the bike, he starts on foot.
         if (lm().CurrentBike->GetComponent<BikeDrop>()->opened) {
             Click("/HUD/Controls/Riding/BikeExit");
             Seconds(2.5f);  // placed beside the bike and landed

@@ -304,12 +304,15 @@ TEST_F(PlayFixture, TextFieldTakesTypingOnlyWhileFocused) {
 }
 
 TEST_F(PlayFixture, FadeCoversTheScreenWithItsAlpha) {
+    session_->SetProfiling(true);  // counts what the 3D view drew
     fade_->alpha = 1;
     Screenshot black = Shot("play_fade_full.png");
     auto c = MeanAround(black, 640, 360, 20);
     EXPECT_LT(c.r + c.g + c.b, 0.03f);
+    EXPECT_EQ(session_->LastTimes().draws, 0);  // nothing of the view would show
     fade_->alpha = 0.5f;
     Screenshot half = Shot("play_fade_half.png");
+    EXPECT_GT(session_->LastTimes().draws, 0);
     fade_->alpha = 0;
     Screenshot clear = Shot("play_fade_none.png");
     // A coloured fade (a white flash) covers in its colour.

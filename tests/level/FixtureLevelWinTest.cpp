@@ -29,7 +29,7 @@ public:
         Play(firstChapter, level, 1);
         Seconds(6.0f);
         CloseInstruction();
-        // In the narrow alley the spawner finds no room for the bike: he starts there on foot.
+        // Where the spawner finds no room for the bike, he starts on foot.
         if (lm().CurrentBike->GetComponent<BikeDrop>()->opened) {
             Click("/HUD/Controls/Riding/BikeExit");
             Seconds(2.5f);
@@ -129,7 +129,7 @@ Row Fight(const char* name, bool firstChapter, int level, const char* levelPath)
 
 const Row kRows[] = {
     Fight("L3 gangsters by the wall", true, 3, "/Levels/L3"),
-    Fight("L4 the narrow alley", true, 4, "/Levels/L4"),
+    Fight("L4 the plaza", true, 4, "/Levels/L4"),
     Fight("L8 the boss and his guards", true, 8, "/Levels/L8"),
     Fight("M2 the bridge", false, 2, "/Levels/M2"),
     Fight("M3 the harbour", false, 3, "/Levels/M3"),
