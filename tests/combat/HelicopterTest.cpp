@@ -157,6 +157,7 @@ TEST_F(Helicopter, TheOfficersBulletsTake25ForTheTagAnd25ForTheLayer) {
     RaycastHit ground;
     ASSERT_TRUE(Physics::Raycast(body()->transform()->position() + Vector3(0, 1, 0), Vector3::down(), ground, 3,
                                  GunRack::HitMask()));
+    ASSERT_EQ(ground.collider->gameObject(), StreetUnderHim());
     EXPECT_TRUE(CombatHooks::BulletHit(ground, Vector3::down(), gun));
     EXPECT_FLOAT_EQ(heli().helicopterHealth, 100);
 }

@@ -119,7 +119,14 @@ TEST(ChaseInWindow, TheRedCarFleesAheadOfTheBikeAtSpeed) {
 
 TEST(ChaseInWindow, TheHelicopterFliesInAheadOfTheRider) {
     RideAndShoot(
-        false, 1, "/Levels/M1/HeliCarrier", "helicopter_flight.png", [] {},
+        false, 1, "/Levels/M1/HeliCarrier", "helicopter_flight.png",
+        [] {
+            // For the picture, on the long docks road running east, the helicopter ahead.
+            GameObject* bike = LevelManager::Instance()->CurrentBike.Get();
+            bike->transform()->SetPositionAndRotation({-250, bike->transform()->position().y, 318.25f},
+                                                      Quaternion::Euler({0, 90, 0}));
+            SceneLoader::FindLive("/Levels/M1/HeliCarrier")->transform()->SetPosition({-150, 24, 322});
+        },
         [](GameObject* carrier) {
             auto* mover = carrier->GetComponent<PathMover>();
             LevelManager* lm = LevelManager::Instance();

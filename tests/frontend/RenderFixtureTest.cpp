@@ -4,7 +4,12 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/fx/Atmosphere.h"
+#include "engine/fx/Camera.h"
 #include "frontend/Renderer3D.h"
+#include "frontend/SceneGatherer.h"
 #include "tests/frontend/FrontendTestSupport.h"
 
 namespace sc {
@@ -310,6 +315,38 @@ TEST_F(RenderFixture, CustomMeshUsesItsVertexAlphaFromBothSides) {
     auto clearEnd = MeanAround(s, static_cast<int>(px), static_cast<int>(py));
     EXPECT_LT(opaqueEnd.r, 0.2f);
     EXPECT_GT(clearEnd.r, 0.8f);
+}
+
+// The gameplay scene keeps its day sky after the levels, and a level may carry its own under its
+// object: the first enabled one on an active object is the sky, so the level's shows while it is on.
+TEST_F(RenderFixture, TheFirstEnabledAtmosphereOnAnActiveObjectIsTheSky) {
+    Engine engine;
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    GameObject* levels = GameObject::Create("Levels");
+    GameObject* level = GameObject::Create("M5");
+    level->transform()->SetParent(levels->transform());
+    auto* night = level->AddComponent<Atmosphere>();
+    night->skyZenith = {0.02f, 0.03f, 0.06f, 1};
+    auto* day = GameObject::Create("Atmosphere")->AddComponent<Atmosphere>();
+    day->skyZenith = {0.3f, 0.5f, 0.8f, 1};
+    engine.RunFrames(1);
+    SceneGatherer gatherer(*renderer_);
+    const struct {
+        const char* when;
+        bool levelOn, nightEnabled;
+        float zenithBlue;
+    } cases[] = {{"the level on", true, true, 0.06f},
+                 {"the level off", false, true, 0.8f},
+                 {"its sky switched off", true, false, 0.8f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        level->SetActive(c.levelOn);
+        night->SetEnabled(c.nightEnabled);
+        RenderFrame f;
+        ASSERT_TRUE(gatherer.Gather(engine, f));
+        EXPECT_TRUE(f.customSky);
+        EXPECT_FLOAT_EQ(f.skyZenith.z, c.zenithBlue);
+    }
 }
 
 }  // namespace

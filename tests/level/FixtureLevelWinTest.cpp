@@ -100,7 +100,8 @@ public:
                 if (d < best) best = d, next = f;
             }
             if (!next) return;
-            if (!InSight(*next) && !StepIntoSight(*next)) {
+            // Far off, his shots spread past it: he walks up first, as a player would.
+            if ((!InSight(*next) || best > 30) && !StepIntoSight(*next)) {
                 ADD_FAILURE() << next->gameObject()->name << " cannot be seen from anywhere near";
                 return;
             }

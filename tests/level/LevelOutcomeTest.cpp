@@ -23,15 +23,15 @@ uint64_t ShotsPlayed() { return Fx()->oneShots().empty() ? 0 : Fx()->oneShots().
 }  // namespace
 
 TEST_F(LevelScene, TheCountdownShowsItsFirstTickAtOnceTurnsRedAtFifteenAndLosesAtZero) {
-    Play(false, 4);  // 75 s, direct
+    Play(false, 4);  // 150 s, direct
     Frame();         // first frame: the first tick
-    EXPECT_EQ(TimerText()->text, "01:14");
+    EXPECT_EQ(TimerText()->text, "02:29");
     EXPECT_TRUE(Shown("/HUD/Display/Timer"));
-    Seconds(58.0f);
+    Seconds(133.0f);
     EXPECT_EQ(TimerText()->text, "00:16");
     EXPECT_FALSE(IsRed(TimerText()));
     EXPECT_FALSE(Shown("/Audio/CountDown"));
-    Seconds(1.0f);  // 59 ticks after the first
+    Seconds(1.0f);  // 134 ticks after the first
     EXPECT_EQ(TimerText()->text, "00:15");
     EXPECT_TRUE(IsRed(TimerText()));
     EXPECT_TRUE(Shown("/Audio/CountDown"));

@@ -107,11 +107,14 @@ TEST_F(VehicleLevelWin, EveryVehicleLevelIsWonByPlayingIt) {
          }},
         {false, 1,
          [](VehicleLevelWin& t) {
-             // It flies in to hover ahead of the bike; shot until it breaks away and falls.
+             // Ridden up to, it comes in to hover ahead of the bike; shot until it breaks away and falls.
              t.RunUntil(60, [&] {
-                 if (GameObject* h = SceneLoader::FindLive("/Levels/M1/HeliCarrier/Helicopter"))
+                 if (GameObject* h = SceneLoader::FindLive("/Levels/M1/HeliCarrier/Helicopter")) {
                      if (h->GetComponentInParent<CheckDistance>()->helicopterChase)
                          h->GetComponent<HelicopterHealthScript>()->ApplyDamadge(25);
+                     else
+                         t.RideUpTo(t.Obj("/Levels/M1/HeliCarrier"), 40);
+                 }
                  return t.Won();
              });
          }},
