@@ -140,7 +140,8 @@ int PlayLevel(int chapter, int level, const AutoplayOptions& o) {
             return 1;
         }
         GameObject* pilotObject = GameObject::Create("Autopilot");
-        auto* pilot = pilotObject->AddComponent<Autopilot>();
+        // Held by handle: a scene loaded under it (the menu, a restart) takes the autopilot with it.
+        Ref<Autopilot> pilot = pilotObject->AddComponent<Autopilot>();
 
         LevelManager* lm = LevelManager::Instance();
         const auto* levelData = lm && level <= lm->LevelCount() ? &lm->ActiveLevels()[static_cast<size_t>(level - 1)]
@@ -153,6 +154,7 @@ int PlayLevel(int chapter, int level, const AutoplayOptions& o) {
         const float budget = o.maxSeconds > 0 ? o.maxSeconds
                              : levelData->isTimeBased ? levelData->LevelTime + levelData->CutSceneTime + 30
                                                       : 600;
+        const bool timeBased = levelData->isTimeBased;  // the record goes if the scene does
         float played = 0, wonAt = -1;
         std::string lastStatus;
         size_t shownLog = 0;
@@ -164,20 +166,23 @@ int PlayLevel(int chapter, int level, const AutoplayOptions& o) {
                 for (; shownLog < lines.size(); ++shownLog) std::cout << "  [" << tag << "] " << lines[shownLog].text << "\n";
             }
             // Where the officer is, now and then: a run that goes wrong shows where.
+            if (!pilot) break;
             if (o.verbose && std::fmod(played + kFrame * 0.5f, 2.0f) < kFrame) {
                 const Vector3 at = pilot->OfficerPosition();
                 std::cout << "  [" << tag << "] " << Seconds(played) << " s: at (" << Seconds(at.x) << ", "
-                          << Seconds(at.y) << ", " << Seconds(at.z) << "), " << pilot->status << "\n";
+                          << Seconds(at.y) << ", " << Seconds(at.z) << "), " << pilot->status << "; target at ("
+                          << Seconds(pilot->goal.x) << ", " << Seconds(pilot->goal.y) << ", " << Seconds(pilot->goal.z)
+                          << ") moving " << Seconds(pilot->goalVelocity.magnitude()) << " m/s\n";
             }
             lm = LevelManager::Instance();
             if (lm && lm->OutcomeStarted()) {
                 wonAt = played;
                 break;
             }
-            if (!pilot) break;
         }
         lm = LevelManager::Instance();
         const bool lost = gm->GameStatus == GameManager::kLoose;
+        const std::string doing = pilot ? pilot->status : "gone with the scene it played in";
         if (wonAt >= 0 && !lost) {
             std::cout << tag << ": won in " << Seconds(wonAt) << " s\n";
             result = 0;
@@ -185,13 +190,13 @@ int PlayLevel(int chapter, int level, const AutoplayOptions& o) {
             std::string why;
             auto* health = FindObjectOfType<PlayerHealth>(true);
             if (wonAt < 0)
-                why = "no outcome after " + Seconds(played) + " s (the autopilot was " + pilot->status + ")";
+                why = "no outcome after " + Seconds(played) + " s (the autopilot was " + doing + ")";
             else if (health && health->dead)
                 why = "the officer was killed";
-            else if (levelData->isTimeBased && lm && lm->LevelTime <= 0)
+            else if (timeBased && lm && lm->LevelTime <= 0)
                 why = "time ran out";
             else
-                why = "the level was lost (the autopilot was " + pilot->status + ")";
+                why = "the level was lost (the autopilot was " + doing + ")";
             std::cout << tag << ": lost: " << why << "\n";
         }
         Input::ReleaseAll();

@@ -123,6 +123,9 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
     LanguageManager::devKeys = options.dev;
     SettingsService::Load();
     SettingsService::Attach(engine);
+    // --language: this run's, over the settings' choice (which stays as saved).
+    if (!options.language.empty())
+        LanguageManager::SetChoice(options.language == "zh" ? Language::Chinese : Language::English);
     // Every level played leaves its replay in the data folder.
     ReplayRecorder recorder(engine);
     int code = RunPlay(options, engine, [&](std::string& why) {

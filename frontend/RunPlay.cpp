@@ -176,6 +176,33 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std:
                 return false;
             }
             o.screenshot = v;
+        } else if (a == "--screenshot-at") {
+            if (i + 2 >= args.size()) {
+                error = "--screenshot-at needs SECONDS and a file name";
+                return false;
+            }
+            const std::string& t = args[++i];
+            char* end = nullptr;
+            float s = std::strtof(t.c_str(), &end);
+            if (t.empty() || *end || !(s >= 0 && s <= 36000)) {
+                error = "--screenshot-at wants seconds between 0 and 36000, not \"" + t + "\"";
+                return false;
+            }
+            const std::string& file = args[++i];
+            if (file.empty()) {
+                error = "--screenshot-at needs a file name";
+                return false;
+            }
+            o.shotsAt.push_back({s, file});
+            std::stable_sort(o.shotsAt.begin(), o.shotsAt.end(),
+                             [](const auto& x, const auto& y) { return x.seconds < y.seconds; });
+        } else if (is("--language")) {
+            if (!value(v)) return false;
+            if (v != "en" && v != "zh") {
+                error = "--language wants en or zh, not \"" + v + "\"";
+                return false;
+            }
+            o.language = v;
         } else {
             error = "play does not know \"" + a + "\"";
             return false;
@@ -274,19 +301,29 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
         };
         double cpuStart = 0;
         auto stop = [&] { return session.QuitRequested() || StopSignals::Raised(); };
+        double played = 0;     // seconds of play stepped so far
+        std::size_t shot = 0;  // the next of o.shotsAt
         for (int frame = 0; !stop() && (o.frames == 0 || frame < o.frames); ++frame) {
             session.PollEvents();
             if (stop()) break;
             const bool profiled = bench && frame % kProfileEvery == 0;
             if (bench) session.SetProfiling(profiled);
             session.Step(dt);
-            bool lastFrame = o.frames > 0 && frame + 1 == o.frames;
-            if (lastFrame && !o.screenshot.empty()) {
-                if (!session.Capture().SavePng(o.screenshot)) {
-                    std::fprintf(stderr, "sirencity play: cannot write %s\n", o.screenshot.c_str());
-                    code = 1;
-                }
+            played += dt;
+            const bool lastFrame = o.frames > 0 && frame + 1 == o.frames;
+            auto save = [&](const std::string& file) {
+                if (session.Capture().SavePng(file)) return;
+                std::fprintf(stderr, "sirencity play: cannot write %s\n", file.c_str());
+                code = 1;
+            };
+            if (lastFrame && !o.screenshot.empty()) save(o.screenshot);
+            bool shotNow = false;
+            for (; shot < o.shotsAt.size() && played + 1e-6 >= o.shotsAt[shot].seconds; ++shot) {
+                save(o.shotsAt[shot].file);
+                shotNow = true;
             }
+            // A run for its pictures ends with the last one.
+            if (shotNow && shot == o.shotsAt.size() && o.frames == 0) break;
             session.Present();
             if (bench) {
                 glFinish();  // the frame is done when the picture is, not when its commands are queued

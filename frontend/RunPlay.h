@@ -6,7 +6,9 @@
 // Words understood: --window WxH, --fullscreen, --dev (developer keys: R also empties the
 // preferences), and for tests and screenshots --frames N
 // (stop after N frames), --frame-time S (every frame S seconds long, repeatable runs),
-// --screenshot FILE (PNG of the last frame). --scene FILE opens a scene file (content-relative or
+// --screenshot FILE (PNG of the last frame), --screenshot-at SECONDS FILE (PNG of the frame at that
+// many seconds of play; again for more pictures; the run ends after the last one unless --frames
+// says otherwise), --language en|zh (the game's language for this run). --scene FILE opens a scene file (content-relative or
 // absolute) instead of the first scene (with --bench: the frames of that scene, nobody playing),
 // --camera X,Y,Z,PITCH,YAW looks from a still camera there. --demo lets the autopilot play the levels from
 // --level C-N on; --bench SECONDS lets it play the heaviest level (or --level) at a fixed frame
@@ -40,6 +42,12 @@ struct PlayOptions {
     int frames = 0;          // 0: until closed
     float frameTime = 0;     // 0: measured
     std::string screenshot;  // written after the last frame
+    struct TimedShot {
+        float seconds = 0;
+        std::string file;
+    };
+    std::vector<TimedShot> shotsAt;  // pictures at moments of play, in the order they come
+    std::string language;    // "en", "zh" or empty (the settings' choice)
     bool demo = false;       // the autopilot plays
     int chapter = 0, level = 0;  // --level C-N; 0: the caller's choice
     float benchSeconds = 0;  // > 0: measure frames for this long, then end

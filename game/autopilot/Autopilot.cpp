@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -31,7 +32,9 @@ constexpr float kRadToDeg = 57.29578f;
 
 // Vehicle: to be caught by riding up to it. Wreck: a getaway to be shot to pieces (its crew comes
 // out when it breaks down).
-enum class Kind { Vehicle, Fighter, Helicopter, Wreck };
+// Escort: the bus of a bus level, kept close while the gang's cars come at it (they are caught
+// where they reach the bus, not by the officer).
+enum class Kind { Vehicle, Fighter, Helicopter, Wreck, Escort };
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
@@ -208,9 +211,18 @@ void Autopilot::Update() {
 
     std::vector<Target> targets;
     const bool firstChapter = GameManager::Instance()->isSimpleMode;
+    bool escorting = false;
     for (auto* cd : root->GetComponentsInChildren<CheckDistance>()) {
         if (!cd->enabled() || cd->isout || cd->isHelicopter || !firstChapter) continue;
         Vector3 vel;
+        if (cd->isbusLevel) {
+            GameObject* bus = cd->Bus.Get();
+            if (escorting || !bus || !bus->activeInHierarchy()) continue;
+            escorting = true;
+            if (auto* rb = bus->GetComponent<Rigidbody>()) vel = rb->velocity();
+            targets.push_back({Kind::Escort, bus->transform()->position(), bus->name, bus->transform(), vel});
+            continue;
+        }
         if (auto* rb = cd->gameObject()->GetComponent<Rigidbody>()) vel = rb->velocity();
         targets.push_back({Kind::Vehicle, cd->transform()->position(), cd->gameObject()->name, cd->transform(), vel});
     }
@@ -235,6 +247,7 @@ void Autopilot::Update() {
     auto* body = FindObjectOfType<FirstPersonController>();
     if (body && body->gameObject()->activeInHierarchy()) {
         ridingTime_ = 0;
+        stoppingTime_ = 0;
         onFootTime_ += dt;
         Walk(targets);
     } else {
@@ -254,7 +267,25 @@ struct RoadAim {
     float cornerIn = 1e9f;   // metres to the next turn sharper than 35°
     float cornerAngle = 0;   // degrees of that turn
     bool deadEnd = false;    // the way runs out at that point (no goal, nowhere to go on)
+    float remaining = 1e9f;  // metres of road left to where it comes nearest the goal
 };
+
+// A flat direction turned by `degrees` (positive to the right).
+Vector3 Turned(Vector3 d, float degrees) {
+    const float a = std::atan2(d.x, d.z) + degrees / kRadToDeg;
+    return {std::sin(a), 0, std::cos(a)};
+}
+
+// Something solid (not ground: a ramp or a kerb's slope is ridden over) within `reach` along d,
+// other than the target itself.
+bool SomethingAhead(Vector3 from, Vector3 d, float reach, const Transform* target) {
+    RaycastHit hit;
+    if (!Physics::Raycast(from, d, hit, reach, SolidMask(), QueryTriggerInteraction::Ignore)) return false;
+    if (hit.normal.y > 0.6f) return false;
+    for (const Transform* t = hit.transform(); t; t = t->parent())
+        if (t == target) return false;
+    return true;
+}
 
 constexpr float kCornerReach = 7;  // metres from a sharp corner at which the aim goes round it
 
@@ -269,12 +300,48 @@ RoadAim AimAlongRoads(const RoadGraph& g, Vector3 pos, Vector3 fwd, const Vector
         float tGoal = 0;
         const int to = g.NearestLink(*goal, {}, tGoal);
         if (to < 0) return aim;
-        if (to != from || tGoal < tBike) {
-            auto rest = g.ShortestPath(g.link(from).to, g.link(to).from);
-            route.insert(route.end(), rest.begin(), rest.end());
-            route.push_back(to);
+        // The bike keeps to no lane: the target is reached along its lane or the one beside it,
+        // and turning round is worth it when the way ahead goes all round the blocks.
+        struct Way {
+            std::vector<int> links;
+            float tStart, tEnd, length;
+        };
+        auto wayBetween = [&](int a, float ta, int b, float tb, Way& w) {
+            w.links = {a};
+            w.tStart = ta;
+            w.tEnd = tb;
+            if (a == b && tb >= ta) {
+                w.length = tb - ta;
+                return true;
+            }
+            auto rest = g.ShortestPath(g.link(a).to, g.link(b).from);
+            if (rest.empty() && g.link(a).to != g.link(b).from) return false;
+            w.length = g.link(a).length - ta + tb;
+            for (int li : rest) w.length += g.link(li).length;
+            w.links.insert(w.links.end(), rest.begin(), rest.end());
+            w.links.push_back(b);
+            return true;
+        };
+        Way best, w;
+        best.length = 1e30f;
+        const int rto = g.link(to).reverse, rfrom = g.link(from).reverse;
+        for (int s = 0; s < (rfrom >= 0 ? 2 : 1); ++s) {
+            const int a = s == 0 ? from : rfrom;
+            const float ta = s == 0 ? tBike : g.link(from).length - tBike;
+            const float turnRound = s == 0 ? 0.0f : 45.0f;  // metres a U-turn is worth
+            for (int e = 0; e < (rto >= 0 ? 2 : 1); ++e) {
+                const int b = e == 0 ? to : rto;
+                const float tb = e == 0 ? tGoal : g.link(to).length - tGoal;
+                if (wayBetween(a, ta, b, tb, w) && w.length + turnRound < best.length) {
+                    best = w;
+                    best.length += turnRound;
+                }
+            }
         }
-        tEnd = tGoal;
+        if (best.links.empty()) return aim;
+        route = best.links;
+        tBike = best.tStart;
+        tEnd = best.tEnd;
     } else {
         // Straight on: at each node the road that turns least, never back the way it came.
         while (route.size() < 6) {
@@ -292,6 +359,10 @@ RoadAim AimAlongRoads(const RoadGraph& g, Vector3 pos, Vector3 fwd, const Vector
             }
             route.push_back(next);
         }
+    }
+    if (goal) {
+        aim.remaining = route.size() == 1 ? tEnd - tBike : g.link(route[0]).length - tBike + tEnd;
+        for (size_t i = 1; i + 1 < route.size(); ++i) aim.remaining += g.link(route[i]).length;
     }
     // Walk the route from the bike's place: the aim point, then the first sharp turn.
     float walked = 0, t = tBike;
@@ -348,47 +419,30 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     const Target* best = nullptr;
     float bestDist = 1e9f;
     // A crew just let out next to him comes before the next vehicle.
-    bool vehicles = std::any_of(targets.begin(), targets.end(), [](const Target& t) { return t.kind == Kind::Vehicle; });
+    auto onWheels = [](const Target& t) { return t.kind == Kind::Vehicle || t.kind == Kind::Escort; };
+    const bool vehicles = std::any_of(targets.begin(), targets.end(), onWheels);
     const bool crewClose = std::any_of(targets.begin(), targets.end(), [&](const Target& t) {
         return t.kind == Kind::Fighter && (Flat(t.position) - Flat(pos)).magnitude() < crewRange;
     });
     for (const auto& t : targets) {
-        if (vehicles && !crewClose && t.kind != Kind::Vehicle) continue;
-        if (crewClose && t.kind == Kind::Vehicle) continue;
+        if (vehicles && !crewClose && !onWheels(t)) continue;
+        if (crewClose && onWheels(t)) continue;
         float d = (Flat(t.position) - Flat(pos)).magnitude();
         if (d < bestDist) bestDist = d, best = &t;
     }
+    if (best) goal = best->position, goalVelocity = best->velocity;
     // A getaway is met where it is going: the officer gets off in its way, a few seconds ahead
     // of it, and it drives up to him (its drivers stop for what stands in the road).
     if (best && best->kind == Kind::Wreck && Flat(best->velocity).magnitude() > 2) {
         meet_ = best->position + Flat(best->velocity) * 2.5f;
         bestDist = (Flat(meet_) - Flat(pos)).magnitude();
+    } else if (best && best->kind == Kind::Escort) {
+        // Behind the bus, near enough to be at its side when a car comes at it.
+        meet_ = best->position - Flat(best->transform->forward()).normalized() * 12.0f;
+        bestDist = (Flat(meet_) - Flat(pos)).magnitude();
     } else if (best) {
         meet_ = best->position;
     }
-    if (best && best->kind != Kind::Vehicle) {
-        const float getOff = best->kind == Kind::Helicopter ? getOffRange * 2.5f : getOffRange;
-        if (bestDist < getOff) {
-            Hold("left shift", false);
-            Input::SetAxis("Horizontal", 0);
-            Input::SetAxis("Vertical", speed > 1.5f ? -1.0f : 0.0f);
-            SetStatus("getting off near " + best->name);
-            // One tap, as a thumb gives it; again only if nothing came of it.
-            if (speed <= 1.5f && tapWait_ <= 0 && Tap("/HUD/Controls/Riding/BikeExit")) tapWait_ = 1.5f;
-            return;
-        }
-    }
-
-    // Stuck against something: back out with the wheel turned the other way.
-    if (reverseTime_ > 0) {
-        reverseTime_ -= dt;
-        Input::SetAxis("Vertical", -1);
-        Input::SetAxis("Horizontal", reverseSteer_);
-        Hold("left shift", false);
-        SetStatus("backing out");
-        return;
-    }
-
     // Where to steer: along the roads while far, straight at it (where it will be) when near.
     const float ahead = std::max(lookAhead, speed * 0.9f);
     Vector3 aim = pos + fwd * ahead;
@@ -406,10 +460,49 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
         Vector3 goal = best ? meet_ : Vector3{};
         road = AimAlongRoads(*graph, pos, fwd, best ? &goal : nullptr, ahead);
     }
+    // Off the road (a meadow, a yard behind a fence): where the roads come nearest, straight on
+    // over open ground, else get off and walk.
+    const bool roadEnds = best && road.ok && road.remaining < 20 && bestDist > 20;
+    // Straight lines are ridden only over open ground: nothing at head height, nor low down
+    // (planters, fences, a traffic island's posts).
+    const Vector3 low{0, -0.4f, 0};
+    const bool lineClear = best && ClearShot(pos + Vector3::up(), meet_ + Vector3::up(), best->transform) &&
+                           ClearShot(pos + low, Vector3{meet_.x, std::max(meet_.y, pos.y), meet_.z} + low, best->transform);
+    if (roadEnds && lineClear) directTime_ = std::max(directTime_, 1.0f);
+    if (best && !onWheels(*best)) {
+        const float getOff = best->kind == Kind::Helicopter ? getOffRange * 2.5f : getOffRange;
+        // Once braking to get off, it gets off: a getaway speeding up moves the meeting point
+        // away, and riding on again from a standstill loses more.
+        // A getaway close by is shot at from here, whether it comes at him or drives off.
+        const float near = std::min(bestDist, (Flat(best->position) - Flat(pos)).magnitude());
+        stoppingTime_ = near < getOff * 2 ? stoppingTime_ - dt : 0;
+        if (near < getOff || (roadEnds && !lineClear && bestDist < 75)) stoppingTime_ = 3;
+        if (stoppingTime_ > 0) {
+            Hold("left shift", false);
+            Input::SetAxis("Horizontal", 0);
+            // Braking: the brake held at a standstill backs the bike up, so only while it rolls
+            // on, and a little throttle to stop it rolling back.
+            const float rolling = body ? Vector3::Dot(Flat(body->velocity()), fwd.normalized()) : 0;
+            Input::SetAxis("Vertical", rolling > 1.0f ? -1.0f : rolling < -0.5f ? 0.5f : 0.0f);
+            SetStatus("getting off near " + best->name);
+            // One tap, as a thumb gives it; again only if nothing came of it.
+            if (speed <= 1.5f && tapWait_ <= 0 && Tap("/HUD/Controls/Riding/BikeExit")) tapWait_ = 1.5f;
+            return;
+        }
+    }
+
+    // Stuck against something: back out with the wheel turned the other way.
+    if (reverseTime_ > 0) {
+        reverseTime_ -= dt;
+        Input::SetAxis("Vertical", -1);
+        Input::SetAxis("Horizontal", reverseSteer_);
+        Hold("left shift", false);
+        SetStatus("backing out");
+        return;
+    }
+
     // Straight at it when near and nothing solid stands between (a building on the corner).
-    const bool direct = best && (directTime_ > 0 || !road.ok ||
-                                 (bestDist <= directRange && ClearShot(pos + Vector3::up(), meet_ + Vector3::up(),
-                                                                       best->transform)));
+    const bool direct = best && (directTime_ > 0 || !road.ok || (bestDist <= directRange && lineClear));
     if (direct) {
         aim = meet_ + best->velocity * std::min(1.5f, bestDist / std::max(speed, 5.0f));
     } else if (road.ok) {
@@ -418,6 +511,23 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
         cornerAngle = road.cornerAngle;
     }
 
+    // A post, a parked car, the corner of a wall on the way to the aim point: felt for ahead, low
+    // down, and passed by the nearest clear line beside it.
+    if (const Vector3 way = Flat(aim) - Flat(pos); way.magnitude() > 0.5f) {
+        const Transform* own = best ? best->transform : nullptr;
+        const float feel = std::clamp(speed * 1.2f, 6.0f, 30.0f);
+        bool turned = false;
+        const Vector3 dir = way.normalized();
+        for (float off : {0.0f, 12.0f, -12.0f, 24.0f, -24.0f, 36.0f, -36.0f}) {
+            const Vector3 d = Turned(dir, off);
+            if (!SomethingAhead(pos + Vector3{0, -0.4f, 0}, d, feel, own)) {
+                if (off != 0) aim = pos + d * way.magnitude();
+                turned = off != 0;
+                break;
+            }
+        }
+        if (turned) SetStatus("round something in the way");
+    }
     float angle = YawBetween(fwd, Flat(aim) - Flat(pos));
     float steer = Clamp1(angle / 25.0f);
     // As fast as the next turn allows: braking at about 6 m/s² to take it at a speed that suits it.
@@ -426,7 +536,14 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
     if (!best && cornerSpeed > 0) cornerSpeed = std::min(cornerSpeed, 9.0f);
     const float allowed = std::sqrt(cornerSpeed * cornerSpeed + 2 * 6.0f * std::max(0.0f, cornerIn - 4));
     float cap = best ? allowed : std::min(allowed, 9.0f);  // nothing to chase: ride on gently
-    if (best && best->kind != Kind::Vehicle && bestDist < 60) cap = std::min(cap, 6 + bestDist * 0.5f);
+    if (best && !onWheels(*best) && bestDist < 60) cap = std::min(cap, 6 + bestDist * 0.5f);
+    // A car is caught on coming near; it then stops where it is, perhaps just before a corner:
+    // come up on it no more than a little faster than it goes, to stop behind it.
+    if (best && best->kind == Kind::Vehicle)
+        cap = std::min(cap, Flat(best->velocity).magnitude() + 10 + std::sqrt(2 * 6.0f * std::max(0.0f, bestDist - 20)));
+    // Keeping with the bus: its speed, a little more to close up.
+    if (best && best->kind == Kind::Escort && bestDist < 40)
+        cap = std::min(cap, Flat(best->velocity).magnitude() + std::max(0.0f, bestDist - 2) * 0.4f);
     if (std::fabs(angle) > 70) cap = std::min(cap, 5.0f);  // turning round: slowly, on the spot
     float throttle = std::fabs(angle) < 35 ? 1.0f : 0.45f;
     if (speed > cap + 1.5f) throttle = -1;  // brake into the turn
@@ -461,7 +578,7 @@ void Autopilot::Ride(const std::vector<Target>& targets) {
         SetStatus("riding on");
         return;
     }
-    SetStatus((best->kind == Kind::Vehicle ? "chasing " : "riding to ") + best->name + ", " +
+    SetStatus((best->kind == Kind::Vehicle ? "chasing " : best->kind == Kind::Escort ? "escorting " : "riding to ") + best->name + ", " +
               std::to_string(static_cast<int>(bestDist / 50) * 50) + "+ m away at " +
               std::to_string(static_cast<int>(speed * 3.6f / 20) * 20) + "+ km/h");
 }
@@ -481,10 +598,11 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
     const Target* best = nullptr;
     float bestDist = 1e9f;
     for (const auto& t : targets) {
-        if (t.kind == Kind::Vehicle) continue;
+        if (t.kind == Kind::Vehicle || t.kind == Kind::Escort) continue;
         float d = (t.position - pos).magnitude();
         if (d < bestDist) bestDist = d, best = &t;
     }
+    if (best) goal = best->position, goalVelocity = best->velocity;
     fireCooldown_ -= Time::deltaTime();
     if (!best) {
         Hold("f", false);
@@ -499,7 +617,14 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
     }
     // Too far to walk to (a getaway driving off, a fight down the street): ride there.
     const bool far = best->kind == Kind::Wreck ? bestDist > 45 : bestDist > 80;
-    if (far && onFootTime_ > 1.5f && CallBike()) return;
+    if (far && onFootTime_ > 1.5f) {
+        // Nothing to shoot meanwhile; and no reload key now: on the bike that comes, R restarts.
+        Hold("f", false);
+        Input::SetAxis("Vertical", 0);
+        Input::SetAxis("Horizontal", 0);
+        if (!CallBike()) SetStatus("calling the bike to ride to " + best->name);
+        return;
+    }
 
     // Aim at the chest of a fighter, the body of a helicopter.
     Vector3 aimPoint = best->position + Vector3{0, best->kind == Kind::Fighter ? 1.2f : best->kind == Kind::Wreck ? 0.8f : 0.5f, 0};
@@ -514,7 +639,11 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
     Hold("t", pitchErr < -1.5f);
 
     const bool clear = ClearShot(eye, aimPoint, best->transform);
-    const bool aimed = clear && std::fabs(yawErr) < fireCone && std::fabs(pitchErr) < fireCone * 1.5f;
+    // A car or a helicopter is hit anywhere on its body: the cone is what it covers, from here
+    // (a getaway going past does not wait for a perfect aim).
+    const float halfBody = best->kind == Kind::Wreck ? 1.6f : best->kind == Kind::Helicopter ? 2.5f : 0.0f;
+    const float cone = std::max(fireCone, std::atan2(halfBody, std::max(bestDist, 1.0f)) * kRadToDeg * 0.8f);
+    const bool aimed = clear && std::fabs(yawErr) < cone && std::fabs(pitchErr) < std::max(fireCone * 1.5f, cone * 0.6f);
     // Something in the way (a car, a wall): step aside until the line is clear, the other way
     // after a while.
     if (!clear) {
@@ -534,17 +663,18 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
         sidestepTime_ = 0;
         sidestepFrom_ = pos;
     }
-    Input::SetAxis("Horizontal", clear ? 0.0f : strafe_);
     Gun* gun = rack->Current();
+    // A helicopter is fired at from as far as the gun reaches; fighters from nearer, to hit.
+    const float fireRange = best->kind == Kind::Helicopter && gun ? gun->range * 0.85f : 60.0f;
     if (gun && gun->bulletsLeft <= 0 && gun->ammo > 0) {
         Hold("f", false);
-        if (fireCooldown_ <= 0) {
+        if (fireCooldown_ <= 0 && tapWait_ <= 0) {
             Input::PressKey("r");
             Input::ReleaseKey("r");
             fireCooldown_ = 0.5f;
         }
         SetStatus("reloading");
-    } else if (aimed && bestDist < 60) {
+    } else if (aimed && bestDist < fireRange) {
         // Pull the trigger in short bursts: single-shot guns need a new press for each round.
         Hold("f", fireCooldown_ <= 0);
         if (fireCooldown_ <= -0.06f) fireCooldown_ = 0.12f;
@@ -556,9 +686,58 @@ void Autopilot::Walk(const std::vector<Target>& targets) {
     }
     // Close in on a fighter that is far; stand and shoot when near.
     // Blocked, it also closes in, sliding along what is in the way round to the other side.
-    bool closeIn = best->kind == Kind::Fighter ? bestDist > closeInRange : best->kind == Kind::Wreck ? bestDist > 25 : bestDist > 45;
+    bool closeIn = best->kind == Kind::Fighter ? bestDist > closeInRange
+                   : best->kind == Kind::Wreck ? bestDist > 25
+                                               : bestDist > std::min(45.0f, fireRange * 0.8f);
     if (!clear && bestDist > 4) closeIn = true;
+    // Walking the navigation mesh round what stands between (containers, walls, a warehouse's
+    // door), while still facing the target: the sticks move him sideways and back as well.
+    // Something the mesh does not know (a car, the bus) stops him on the way: the old sidestep
+    // for a while.
+    Vector3 step;
+    offPathTime_ -= Time::deltaTime();
+    walkCheckTime_ += Time::deltaTime();
+    if (walkCheckTime_ > 1.5f) {
+        if (walkingPath_ && Vector3::Distance(Flat(pos), Flat(walkCheckFrom_)) < 0.5f) offPathTime_ = 2.5f;
+        walkCheckTime_ = 0;
+        walkCheckFrom_ = pos;
+    }
+    walkingPath_ = closeIn && offPathTime_ <= 0 && WalkPath(pos, best->position, step);
+    if (walkingPath_) {
+        const Vector3 f = Flat(body->transform()->forward()).normalized(), r = Flat(body->transform()->right()).normalized();
+        const float fwdPart = Vector3::Dot(step, f), sidePart = Vector3::Dot(step, r);
+        const float m = std::max({std::fabs(fwdPart), std::fabs(sidePart), 1e-3f});
+        Input::SetAxis("Vertical", fwdPart / m);
+        Input::SetAxis("Horizontal", sidePart / m);
+        return;
+    }
+    Input::SetAxis("Horizontal", clear ? 0.0f : strafe_);
     Input::SetAxis("Vertical", closeIn && std::fabs(yawErr) < 30 ? 1.0f : 0.0f);
+}
+
+bool Autopilot::WalkPath(Vector3 from, Vector3 to, Vector3& step) {
+    NavWorld* nav = NavWorld::CurrentOrNull();
+    if (!nav || !nav->HasMesh()) return false;
+    // Planned again when the target has moved or after a while (a fighter runs to cover).
+    pathTime_ -= Time::deltaTime();
+    if (pathTime_ <= 0 || Vector3::Distance(Flat(to), Flat(pathGoal_)) > 2) {
+        pathTime_ = 0.5f;
+        pathGoal_ = to;
+        path_.clear();
+        // A target off the mesh (a helicopter over the river): the nearest ground that is.
+        Vector3 onMesh;
+        if (!nav->FindPath(from, to, path_) &&
+            !(nav->NearestPoint({to.x, from.y, to.z}, onMesh, 40) && nav->FindPath(from, onMesh, path_)))
+            path_.clear();
+    }
+    // The first corner not yet reached; at the end of a path that stops short (the target up on
+    // something), the old way takes over.
+    while (!path_.empty() && (Flat(path_.front()) - Flat(from)).magnitude() < 0.7f) path_.erase(path_.begin());
+    if (path_.empty()) return false;
+    step = Flat(path_.front()) - Flat(from);
+    if (step.magnitude() < 0.1f) return false;
+    step = step.normalized();
+    return true;
 }
 
 }  // namespace sc

@@ -28,6 +28,8 @@ public:
     // lost one (the demo), 2 plays the same level again (the benchmark's repeatable ride).
     std::int32_t afterOutcome = 0;
     std::string status;            // what it does now, for the log and the onlooker
+    Vector3 goal;                  // where the target it goes for is (and how fast it moves), for the log
+    Vector3 goalVelocity;
 
     template <class V>
     void Reflect(V& v) {
@@ -40,6 +42,8 @@ public:
         v.Field("crewRange", crewRange);
         v.Field("afterOutcome", afterOutcome);
         v.Field("status", status);
+        v.Field("goal", goal);
+        v.Field("goalVelocity", goalVelocity);
     }
 
     // The officer's body in use: the bike while riding, else the one on foot.
@@ -54,6 +58,7 @@ private:
     void Walk(const std::vector<Target>& targets);
     bool Tap(const char* path);  // a tap on a shown, usable button; false when there is none
     void Hold(const char* key, bool down);
+    bool WalkPath(Vector3 from, Vector3 to, Vector3& step);  // the way to go on the navigation mesh
     bool CallBike();  // true while it turns to make room for the bike
     void SetStatus(const std::string& s);
     void ReleaseAll();
@@ -66,6 +71,7 @@ private:
     float reverseSteer_ = 1;
     float blockedTime_ = 0, strafe_ = 1, sweep_ = 3;
     float roomTime_ = 0;
+    float stoppingTime_ = 0;  // seconds it keeps braking to get off
     float standTime_ = 0, directTime_ = 0;
     Vector3 meet_;  // where the target is ridden to
     float sidestepTime_ = 0;
@@ -73,6 +79,12 @@ private:
     int backOuts_ = 0;
     Vector3 backOutAt_;
     std::vector<std::string> held_;
+    std::vector<Vector3> path_;
+    Vector3 pathGoal_;
+    float pathTime_ = 0;
+    bool walkingPath_ = false;
+    float walkCheckTime_ = 0, offPathTime_ = 0;
+    Vector3 walkCheckFrom_;
 };
 
 }  // namespace sc

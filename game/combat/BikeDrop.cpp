@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/combat/BikeDrop.h"
 
 #include "engine/audio/AudioListener.h"
@@ -81,7 +83,7 @@ Sequence BikeDrop::In() {
 
 // The getting-off point, unless a wall or a car stands between the bike and it (parked against
 // a wall, he would land inside it or behind it): then the same point on the bike's other side,
-// then straight behind the bike.
+// then straight behind the bike, and walled in all round where he sat.
 Vector3 BikeDrop::GetOutPoint(const Transform& out) const {
     const Transform* bike = transform();
     const Vector3 local = bike->InverseTransformPoint(out.position());
@@ -98,7 +100,10 @@ Vector3 BikeDrop::GetOutPoint(const Transform& out) const {
         RaycastHit hit;
         if (!Physics::Linecast(from, chest, hit, mask)) return at;
     }
-    return out.position();
+    // Walled in on every side: where he sat. Inside a wall the push out could take him down
+    // through the street.
+    const Vector3 seat = bike->position();
+    return {seat.x, std::max(seat.y, out.position().y), seat.z};
 }
 
 void BikeDrop::BikeExitbtn() {

@@ -26,6 +26,15 @@ TEST(PlayOptions, AcceptsWindowSizesFullscreenAndTestWords) {
     EXPECT_EQ(o.graphics, QualityGovernor::kLow);
     ASSERT_TRUE(ParsePlayOptions({"--graphics=auto"}, o, error)) << error;
     EXPECT_EQ(o.graphics, QualityGovernor::kLevels);
+    // Pictures at moments of play come in time order, whatever order they were asked in.
+    ASSERT_TRUE(ParsePlayOptions({"--screenshot-at", "12.5", "late.png", "--language=zh", "--screenshot-at", "3",
+                                  "early.png"},
+                                 o, error))
+        << error;
+    ASSERT_EQ(o.shotsAt.size(), 2u);
+    EXPECT_EQ(o.shotsAt[0].file, "early.png");
+    EXPECT_FLOAT_EQ(o.shotsAt[1].seconds, 12.5f);
+    EXPECT_EQ(o.language, "zh");
     PlayOptions d;
     ASSERT_TRUE(ParsePlayOptions({}, d, error));
     EXPECT_EQ(d.width, 1280);
@@ -51,6 +60,11 @@ TEST(PlayOptions, RefusesWhatItCannotUseWithAMessage) {
         {"--screenshot="},
         {"--speed", "3"},
         {"--graphics", "ultra"},
+        {"--screenshot-at", "5"},
+        {"--screenshot-at", "soon", "a.png"},
+        {"--screenshot-at", "-1", "a.png"},
+        {"--screenshot-at", "5", ""},
+        {"--language", "fr"},
         {"extra"},
     };
     for (const auto& args : bad) {

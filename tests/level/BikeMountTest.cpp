@@ -404,23 +404,46 @@ TEST_F(BikeMount, ExitPressedAgainWhileGettingOffIsIgnored) {
     EXPECT_FLOAT_EQ(fade().alpha, 0.0f);
 }
 
-TEST_F(BikeMount, GettingOffBesideAWallLandsOnTheBikesSideOfIt) {
-    // Parked with a 3-m wall 1.5 m to its right: the getting-off point lies behind the wall, so
-    // he gets off on the other side.
-    StartRiding();
-    bike()->GetComponent<Rigidbody>()->SetKinematic(true);
-    const Vector3 at = bike()->transform()->position();
-    bike()->transform()->SetPositionAndRotation(at, Quaternion::Euler({0, 0, 0}));
-    GameObject* wall = GameObject::Create("Wall");
-    wall->layer = 8;
-    wall->transform()->SetPosition({at.x + 1.5f, at.y - 0.9f + 1.5f, at.z});
-    auto* box = wall->AddComponent<BoxCollider>();
-    box->size = {0.4f, 3, 12};
-    box->Refresh();
-    Frame();
-    PressExit();
-    Seconds(1.5f);
-    ASSERT_TRUE(body()->activeInHierarchy());
-    EXPECT_LT(body()->transform()->position().x, at.x + 1.2f) << "not inside or behind the wall";
-    EXPECT_LT(Vector3::Distance(body()->transform()->position(), at), 5.0f) << "beside the bike";
+TEST_F(BikeMount, GettingOffBesideWallsLandsOnOpenGroundBesideTheBike) {
+    // Walls 3 m high round the parked bike: the getting-off point (to its right) lies behind the
+    // first, so he gets off on the other side; boxed in on every side he stands where he sat,
+    // never inside a wall (from where he would be pushed out through the street).
+    struct Wall {
+        float x, z, sizeX, sizeZ;
+    };
+    const struct {
+        const char* name;
+        std::vector<Wall> walls;
+        float minX, maxX;  // where he may stand, across, from the bike
+    } cases[] = {
+        {"a wall to the right", {{1.5f, 0, 0.4f, 12}}, -5.0f, 1.2f},
+        {"walls right, left, behind and ahead",
+         {{1.5f, 0, 0.4f, 12}, {-1.5f, 0, 0.4f, 12}, {0, -2.2f, 2.6f, 0.4f}, {0, 2.4f, 2.6f, 0.4f}},
+         -1.2f,
+         1.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartRiding();
+        bike()->GetComponent<Rigidbody>()->SetKinematic(true);
+        const Vector3 at = bike()->transform()->position();
+        bike()->transform()->SetPositionAndRotation(at, Quaternion::Euler({0, 0, 0}));
+        for (const Wall& w : c.walls) {
+            GameObject* wall = GameObject::Create("Wall");
+            wall->layer = 8;
+            wall->transform()->SetPosition({at.x + w.x, at.y - 0.9f + 1.5f, at.z + w.z});
+            auto* box = wall->AddComponent<BoxCollider>();
+            box->size = {w.sizeX, 3, w.sizeZ};
+            box->Refresh();
+        }
+        Frame();
+        PressExit();
+        Seconds(1.5f);
+        ASSERT_TRUE(body()->activeInHierarchy());
+        const Vector3 p = body()->transform()->position();
+        EXPECT_GT(p.x, at.x + c.minX) << "not inside or behind a wall";
+        EXPECT_LT(p.x, at.x + c.maxX) << "not inside or behind a wall";
+        EXPECT_GT(p.y, at.y - 1.5f) << "on the street, not under it";
+        EXPECT_LT(Vector3::Distance(p, at), 5.0f) << "beside the bike";
+    }
 }
