@@ -628,7 +628,7 @@ class City:
         # parapets along both banks, open only where the bridges and the pier meet them
         gaps = [(bx - 8, bx + 8) for bx in BRIDGES_X]
         for zb, side in ((RIVER[0] - 0.3, 'south'), (RIVER[1] + 0.3, 'north')):
-            cuts = sorted(gaps + ([(255, 285)] if side == 'north' else []))
+            cuts = sorted(gaps + ([(258, 282)] if side == 'north' else []))  # the pier's own width: no gap beside it
             x = -HALF + 1
             for g0, g1 in cuts + [(HALF - 1, HALF)]:
                 if g0 - x > 1:
@@ -1806,7 +1806,14 @@ def make_places(city, adj):
             route[0], adj[route[0]][0][0], 0.2)
         places['busRoutes'].append({'name': name, 'position': p, 'heading': h, 'route': route, 'loop': True})
 
-    yards = sorted(city.yards, key=lambda a: (-a['radius'], a['center'][0]))[:4]
+    # one place per yard and one warehouse (the roomiest), so that no two names mean the same ground
+    unique = {tuple(a['center']): a for a in city.yards}.values()
+    yards = sorted(unique, key=lambda a: (-a['radius'], a['center'][0]))[:4]
+    halls = [a for a in city.places['fighterAreas'] if a['name'] == 'DocksWarehouse']
+    if halls:
+        roomiest = max(halls, key=lambda a: (a['radius'], -a['center'][0]))
+        city.places['fighterAreas'] = [a for a in city.places['fighterAreas']
+                                       if a['name'] != 'DocksWarehouse' or a is roomiest]
     for k, a in enumerate(sorted(yards, key=lambda a: a['center'][0])):
         city.places['fighterAreas'].append(dict(name='DocksYard%d' % (k + 1), **a))
     places['fighterAreas'] = sorted(city.places['fighterAreas'], key=lambda a: a['name'])

@@ -41,14 +41,16 @@ TEST_F(LevelScene, TutorialMessagesWaitForTheirOwnReportAndTheLastOneWinsTheLeve
         Seconds(3.05f);
         EXPECT_TRUE(Shown("/HUD/Tutorial/Msg" + std::to_string(n + 1)));
     }
-    EXPECT_EQ(lm().Objectives, 1);
+    EXPECT_EQ(lm().Objectives, 2);
     tut->ShowInstruction(last);
     Seconds(2.9f);
-    EXPECT_EQ(lm().Objectives, 1);
+    EXPECT_EQ(lm().Objectives, 2);
     Seconds(0.15f);
-    EXPECT_EQ(lm().Objectives, 0);
-    EXPECT_TRUE(lm().OutcomeStarted());
+    EXPECT_EQ(lm().Objectives, 1) << "the lessons are one objective, the slow car's gangster the other";
+    EXPECT_FALSE(lm().OutcomeStarted());
     EXPECT_FALSE(Shown("/HUD/Tutorial/Frame"));
+    Kill();
+    EXPECT_TRUE(lm().OutcomeStarted());
     Seconds(2.0f);
     EXPECT_TRUE(Shown("/HUD/LevelComplete"));
 }
@@ -119,6 +121,6 @@ TEST_F(LevelScene, EachTutorialMessageMovesOnWhenThePlayerDoesWhatItAsks) {
     EXPECT_FALSE(lm().IsEqipedMode);
     EXPECT_FALSE(Shown("/HUD/Tutorial/Msg7")) << "back on the bike";
     Seconds(1.5f);
-    EXPECT_EQ(lm().Objectives, 0) << "the tutorial is done";
-    EXPECT_TRUE(lm().OutcomeStarted());
+    EXPECT_EQ(lm().Objectives, 1) << "the tutorial is done; the slow car is left";
+    EXPECT_FALSE(lm().OutcomeStarted());
 }
