@@ -3,7 +3,8 @@
 # plays the level in the window (play --demo) at a fixed frame length, and the frame at the
 # chosen second of play is kept.
 #   tools/level_screenshots.sh [build/dev/app/sirencity] [NAME...]
-# With names (e.g. chase helicopter) only those are taken again.
+# With names (e.g. chase helicopter) only those are taken again. A long level does not always
+# play out frame for frame the same: look at each picture, take again the ones that miss.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/dev/app/sirencity}
@@ -20,8 +21,8 @@ shot() {  # name, level, seconds of play
     echo "$out"
   done
 }
-shot chase 1-2 16
-shot quads 1-5 5
-shot bus 1-7 5
-shot fight 2-3 12
-shot helicopter 2-1 7
+shot chase 1-2 18        # the red car ahead at speed
+shot quads 1-5 5         # the quad riders down the avenue
+shot bus 1-7 16          # the gang's car at the bus, the officer on foot
+shot fight 2-3 20        # among the docks' containers
+shot helicopter 1-11 83  # the helicopter over the docks at dusk
