@@ -59,15 +59,22 @@ void LevelsScript::Update() {
         if (GameObject* g = BusLevelInstruction.Get()) g->SetActive(true);
         DriveBus(true);
     } else if (lm) {
-        const int count = static_cast<int>(lm->Instruction.size());
-        if (gm->InstructionCount > count - 1) gm->InstructionCount = 0;
         const bool chinese = LanguageManager::mLanguage == Language::Chinese;
-        const auto& texts = chinese ? lm->InstructionCh : lm->Instruction;
-        const auto at = static_cast<size_t>(gm->InstructionCount);
+        const auto& own = chinese ? stageTextsCh : stageTexts;
+        const auto stage = static_cast<size_t>(carno - 1);  // the stage about to start, from the second
+        std::string line;
+        if (stage < own.size()) {
+            line = own[stage];
+        } else {
+            const int count = static_cast<int>(lm->Instruction.size());
+            if (gm->InstructionCount > count - 1) gm->InstructionCount = 0;
+            const auto& texts = chinese ? lm->InstructionCh : lm->Instruction;
+            const auto at = static_cast<size_t>(gm->InstructionCount);
+            if (at < texts.size()) line = texts[at];
+            gm->InstructionCount += 1;
+        }
         GameObject* display = CarLevelInstruction.Get();
-        if (Text* t = display ? display->GetComponentInChildren<Text>(true) : nullptr; t && at < texts.size())
-            t->text = texts[at];
-        gm->InstructionCount += 1;
+        if (Text* t = display ? display->GetComponentInChildren<Text>(true) : nullptr; t && !line.empty()) t->text = line;
         if (display) display->SetActive(true);
     }
 

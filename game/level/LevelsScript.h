@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,6 +26,10 @@ public:
     Ref<GameObject> Bus;
     bool istart = false;
     bool iswin = false;
+    // A level's own texts for its second stage on (English, Chinese), for stages that the
+    // director's shared car texts do not fit (a helicopter); empty: the director's texts.
+    std::vector<std::string> stageTexts;
+    std::vector<std::string> stageTextsCh;
 
     template <class V>
     void Reflect(V& v) {
@@ -36,6 +41,8 @@ public:
         v.Field("Bus", Bus);
         v.Field("istart", istart);
         v.Field("iswin", iswin);
+        v.Field("stageTexts", stageTexts);
+        v.Field("stageTextsCh", stageTextsCh);
     }
 
     // Switches a vehicle's own drive (the car kit's car controller and AI driver) on or off.

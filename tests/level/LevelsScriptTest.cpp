@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "game/level/LevelsScript.h"
+#include "game/services/LanguageManager.h"
 
 using namespace sc;
 using namespace sc::test;
@@ -86,6 +87,45 @@ TEST_F(LevelScene, StageTextsInChineseComeFromTheSamePositions) {
     Frame();
     EXPECT_EQ(StageText(), "追上蓝色汽车");
     EXPECT_EQ(gm().InstructionCount, 1);
+}
+
+TEST_F(LevelScene, ALevelsOwnStageTextsComeBeforeTheDirectorsAndLeaveItsCountAlone) {
+    // L6's five stages with texts of its own for the next two only: the third falls back.
+    patch_ = [](Json& doc) {
+        auto child = [](Json& o, const char* name) -> Json& {
+            for (Json& c : o["children"])
+                if (c.value("name", "") == name) return c;
+            throw std::runtime_error(std::string("no ") + name);
+        };
+        for (Json& o : doc["objects"])
+            if (o.value("name", "") == "Levels") {
+                Json& fields = child(child(o, "L6"), "Script")["components"][0]["fields"];
+                fields["stageTexts"] = {"second", "third"};
+                fields["stageTextsCh"] = {"第二", "第三"};
+            }
+    };
+    for (const bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese ? "Chinese" : "English");
+        const Language lang = chinese ? Language::Chinese : Language::English;
+        LanguageManager::SetChoice(lang);  // as the settings screen sets it
+        LanguageManager::mLanguage = lang;
+        gm().InstructionCount = 0;
+        Play(true, 6);
+        Frame();
+        Kill();
+        Kill();
+        Frame();
+        EXPECT_EQ(StageText(), chinese ? "第二" : "second");
+        Frame();  // stage 2 needs no kills
+        EXPECT_EQ(StageText(), chinese ? "第三" : "third");
+        EXPECT_EQ(gm().InstructionCount, 0);
+        Kill();
+        Frame();
+        EXPECT_EQ(StageText(), chinese ? "追上蓝色汽车" : "chase the blue car");
+        EXPECT_EQ(gm().InstructionCount, 1);
+    }
+    LanguageManager::SetChoice(Language::English);
+    LanguageManager::mLanguage = Language::English;
 }
 
 TEST_F(LevelScene, TheBusWaitsFrozenForTheInstructionAndDrivesOnAtEachStage) {
