@@ -1309,12 +1309,24 @@ class City:
             kinds = set(r.kind for a, b, r in self.edges if nid in (a, b))
             if not (kinds & {'ring', 'avenue'}):
                 continue
-            widest = max(r.width for a, b, r in self.edges if nid in (a, b))
+            here = [(self.node_pos[b if a == nid else a], r) for a, b, r in self.edges if nid in (a, b)]
+            widest = max(r.width for _, r in here)
             d = district_at(x, z)
-            for sx, sz in ((1, 1), (-1, -1)):
+
+            def clear_of_roads(px, pz):
+                # a diagonal stretch (the ring's cut corners) runs through the usual corner
+                for (ox, _, oz), r in here:
+                    ex, ez = ox - x, oz - z
+                    t = max(0.0, min(1.0, ((px - x) * ex + (pz - z) * ez) / (ex * ex + ez * ez)))
+                    if math.hypot(px - x - ex * t, pz - z - ez * t) < r.width / 2 + 0.8:
+                        return False
+                return True
+            posts = 0
+            for sx, sz in ((1, 1), (-1, -1), (1, -1), (-1, 1)):
                 px, pz = x + sx * (widest / 2 + 1.2), z + sz * (widest / 2 + 1.2)
-                if self.over_water(px, pz):
+                if posts == 2 or self.over_water(px, pz) or not clear_of_roads(px, pz):
                     continue
+                posts += 1
                 self.mesh(d, 'metal', px, pz).cylinder(px, KERB, pz, 0.1, 3.6, rgba('#303438'), sides=6)
                 self.box(d, 'metal', px, KERB + 4.0, pz, 0.4, 1.1, 0.4, rgba('#202428'), collide=None)
                 for k, colr in enumerate(('#ff3020', '#ffb020', '#30e060')):
