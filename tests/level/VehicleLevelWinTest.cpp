@@ -82,7 +82,10 @@ TEST_F(VehicleLevelWin, EveryVehicleLevelIsWonByPlayingIt) {
     };
     const Case cases[] = {
         {true, 2, [](VehicleLevelWin& t) { t.CatchAndShoot({"/Levels/L2/RedCar"}, 40); }},
-        {true, 5, [](VehicleLevelWin& t) { t.CatchAndShoot({"/Levels/L5/Quads/Quad1", "/Levels/L5/Quads/Quad2"}, 40); }},
+        {true, 5,
+         [](VehicleLevelWin& t) {
+             t.CatchAndShoot({"/Levels/L5/Quads/Quad1", "/Levels/L5/Quads/Quad2", "/Levels/L5/Quads/Quad3"}, 60);
+         }},
         {true, 6,
          [](VehicleLevelWin& t) {
              t.CatchAndShoot({"/Levels/L6/Cars/Car1", "/Levels/L6/Cars/Car2", "/Levels/L6/Cars/Car3",
