@@ -256,6 +256,23 @@ TEST_F(Fighters, TheOnFootViewShowsAmmunitionCrosshairHitMarkerAndImpacts) {
     EXPECT_FLOAT_EQ(fpc().recoil(), 0) << "the eyes settle back";
     EXPECT_EQ(ammo.text, std::to_string(mag - 1) + " / " + std::to_string(reserve));
 
+    // At the wall's end, 3 cm from its edge: sparks, but no mark half off the face, floating in
+    // the air beside it.
+    Walk(ByWall(-1.5f, 0, 5.97f));
+    Face(ByWall(4.3f, 1.5f, 5.97f));
+    Input::PressKey("f");
+    Frame();
+    Input::ReleaseKey("f");
+    EXPECT_EQ(fx.sparks, 2);
+    marks = 0;
+    for (auto& m : fx.marks())
+        if (m.Get() && m->activeSelf()) {
+            ++marks;
+            EXPECT_LT(std::abs(m->transform()->position().z - ByWall(0, 0, 0).z), 5.9f) << "none at the edge";
+        }
+    EXPECT_EQ(marks, 1);
+    Seconds(0.5f);
+
     // At the fighter: a puff and the hit marker, which goes again.
     const Vector3 at = f.transform()->position();
     Walk({at.x, at.y, at.z - 6});
