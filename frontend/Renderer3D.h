@@ -63,6 +63,9 @@ private:
     bool DrawShadowMap(const RenderFrame& frame, Mat4& shadowMatrix);
 
     bool SceneTarget(int width, int height);
+    // The mesh program of that variant, built the first time it is asked for.
+    ShaderProgram& MeshShader(bool lamps, bool shadows);
+    bool ShadowMapReady();
 
     static constexpr int kDefaultShadowSize = 1024;
     int shadowSize_ = 0;
@@ -74,6 +77,7 @@ private:
     ShaderProgram particleShader_, depthShader_, skyShader_;
     unsigned skyVao_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    bool shadowMapFailed_ = false;
     std::unique_ptr<GpuMesh> primitives_[5];
     unsigned particleVao_ = 0, particleVbo_ = 0;
     size_t particleVboBytes_ = 0;
