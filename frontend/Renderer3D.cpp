@@ -281,6 +281,15 @@ Renderer3D::Renderer3D() {
         primitives_[i] = std::make_unique<GpuMesh>();
         primitives_[i]->Upload(shapes[i]);
     }
+    for (int level = 0; level < 2; ++level) {
+        const int slices = level == 0 ? 12 : 6;
+        MeshData coarse[3] = {MeshData::Sphere(slices, slices * 2 / 3), MeshData::Cylinder(slices),
+                              MeshData::Capsule(slices, slices / 3)};
+        for (int i = 0; i < 3; ++i) {
+            coarse_[i][level] = std::make_unique<GpuMesh>();
+            coarse_[i][level]->Upload(coarse[i]);
+        }
+    }
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
     glBindVertexArray(particleVao_);
@@ -396,6 +405,16 @@ bool Renderer3D::SceneTarget(int width, int height) {
 }
 
 const GpuMesh& Renderer3D::Primitive(PrimitiveShape shape) const { return *primitives_[static_cast<int>(shape)]; }
+
+const GpuMesh& Renderer3D::DetailFor(const GpuMesh& mesh, float pixelRadius) const {
+    // The rings' corners stay within about a pixel and a half of the true outline.
+    if (pixelRadius >= 40) return mesh;
+    const int level = pixelRadius >= 10 ? 0 : 1;
+    const PrimitiveShape round[3] = {PrimitiveShape::Sphere, PrimitiveShape::Cylinder, PrimitiveShape::Capsule};
+    for (int i = 0; i < 3; ++i)
+        if (&mesh == primitives_[static_cast<int>(round[i])].get()) return *coarse_[i][level];
+    return mesh;
+}
 
 void Renderer3D::RenderHidden(Float3 colour, int width, int height) {
     stats_ = {};
@@ -533,7 +552,8 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     bool cullOn = false;
     glDisable(GL_CULL_FACE);
     unsigned boundTexture = 0;  // on unit 0, shared by both programs
-    auto drawOne = [&](const RenderFrame::Draw& d, Float3 centre, float radius) {
+    auto drawOne = [&](const RenderFrame::Draw& d, Float3 centre, float radius, float pixels) {
+        const GpuMesh& mesh = DetailFor(*d.mesh, pixels);
         DrawLights dl;
         if (!d.unlit) dl = DrawLights::Pick(lights, centre, radius, cam.position);
         // Draws no lamp reaches take the program without the lamp loop.
@@ -565,9 +585,9 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
             u.texturedOn = d.texture != 0;
             glUniform1i(u.textured, u.texturedOn ? 1 : 0);
         }
-        d.mesh->Draw();
+        mesh.Draw();
         ++stats_.draws;
-        stats_.triangles += static_cast<int>(d.mesh->IndexCount() / 3);
+        stats_.triangles += static_cast<int>(mesh.IndexCount() / 3);
     };
 
     // Cull against the view frustum and the fog with each mesh's bounding sphere, then draw opaque meshes
@@ -590,12 +610,20 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         if (std::fabs(c.Dot(camUp)) > depth * tanY + r * secY) return false;
         return true;
     };
+    // Screen pixels a metre covers at a depth of one metre.
+    const float pixelsPerMetre = 0.5f * static_cast<float>(height) / tanY;
     opaque_.clear();
     blended_.clear();
     for (const auto& d : frame.draws) {
         if (!d.mesh || d.mesh->Empty()) continue;
         Visible v{0, &d, {}, 0};
         if (!visible(d, v.depth, v.centre, v.radius)) continue;
+        // Depth along the view, not distance: nearer the edges a mesh looks larger, never smaller.
+        v.pixels = v.depth > v.radius ? v.radius * pixelsPerMetre / v.depth : 1e9f;
+        if (v.pixels < kMinPixelRadius) {
+            ++stats_.tooSmall;
+            continue;
+        }
         if (d.transparent || d.colour.w < 0.999f) {
             v.depth = (d.model.Column(3) - cam.position).Length();
             blended_.push_back(v);
@@ -618,7 +646,20 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         if (a.ground && a.top != b.top) return a.top > b.top;
         return a.order < b.order;
     });
-    for (const Visible& v : opaque_) drawOne(*v.draw, v.centre, v.radius);
+    // In three pieces of about equal triangles for a software rasteriser (see SetSplitSubmission).
+    constexpr long kPieces = 3;
+    long total = 0, sent = 0, piece = 1;
+    if (splitSubmission_)
+        for (const Visible& v : opaque_) total += static_cast<long>(DetailFor(*v.draw->mesh, v.pixels).IndexCount());
+    for (const Visible& v : opaque_) {
+        drawOne(*v.draw, v.centre, v.radius, v.pixels);
+        if (!splitSubmission_ || piece >= kPieces) continue;
+        sent += static_cast<long>(DetailFor(*v.draw->mesh, v.pixels).IndexCount());
+        if (sent * kPieces >= total * piece) {
+            glFlush();
+            ++piece;
+        }
+    }
     lap(stats_.opaqueMs);
 
     // The sky after the opaque meshes, at the far plane, above the horizon: only the pixels they
@@ -650,7 +691,7 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Visible& v : blended_) drawOne(*v.draw, v.centre, v.radius);
+        for (const Visible& v : blended_) drawOne(*v.draw, v.centre, v.radius, v.pixels);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

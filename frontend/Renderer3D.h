@@ -25,6 +25,12 @@ public:
     ~Renderer3D();
 
     const GpuMesh& Primitive(PrimitiveShape shape) const;
+    // The version of a mesh drawn when its bounding sphere is this many pixels across on screen:
+    // round primitives take coarser rings when small, anything else is itself.
+    const GpuMesh& DetailFor(const GpuMesh& mesh, float pixelRadius) const;
+    // Meshes whose bounding sphere covers less than this radius on screen (in the 3D view's own
+    // pixels) are not drawn: they could light a pixel only by chance.
+    static constexpr float kMinPixelRadius = 0.5f;
     void Render(const RenderFrame& frame, int viewportWidth, int viewportHeight);
     // The view wholly hidden (under an opaque fade): the window only cleared to that colour.
     void RenderHidden(Float3 colour, int viewportWidth, int viewportHeight);
@@ -40,6 +46,7 @@ public:
         int lights = 0;
         int shadowCasters = 0;
         int triangles = 0;
+        int tooSmall = 0;  // left out for covering less than kMinPixelRadius
         // Wall milliseconds of the shadow pass and of the rest, when profiling; the rest split
         // into the opaque meshes (clear included), what follows them (sky, blended, particles)
         // and stretching a scaled view onto the window.
@@ -55,6 +62,10 @@ public:
     // Profiling waits for the GPU after each pass (glFinish), so the passes are timed apart;
     // for the benchmark only, as the waits cost frames.
     void SetProfiling(bool on) { profiling_ = on; }
+    // A software rasteriser (llvmpipe) shades nothing until the commands are flushed: handing
+    // the opaque pass over in a few pieces lets its threads shade the first while this thread
+    // still sends the rest. Pointless on a GPU, which starts as commands arrive.
+    void SetSplitSubmission(bool on) { splitSubmission_ = on; }
     const Stats& LastStats() const { return stats_; }
 
 private:
@@ -79,6 +90,9 @@ private:
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     bool shadowMapFailed_ = false;
     std::unique_ptr<GpuMesh> primitives_[5];
+    // Sphere, cylinder and capsule with 12 and with 6 slices (the full ones have 24).
+    std::unique_ptr<GpuMesh> coarse_[3][2];
+    bool splitSubmission_ = false;
     unsigned particleVao_ = 0, particleVbo_ = 0;
     size_t particleVboBytes_ = 0;
     Stats stats_;
@@ -88,6 +102,7 @@ private:
         const RenderFrame::Draw* draw;
         Float3 centre;  // world bounding sphere
         float radius;
+        float pixels = 0;  // the bounding sphere's radius on screen
         float order = 0, top = 0;  // the order of opaque draws (see Render)
         bool ground = false;
     };

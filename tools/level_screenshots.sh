@@ -22,7 +22,7 @@ shot() {  # name, level, seconds of play
   done
 }
 shot chase 1-2 18        # the red car ahead at speed
-shot quads 1-5 32        # the bike in the park, a quad on the dirt track
-shot bus 1-7 16          # the gang's car at the bus, the officer on foot
+shot quads 1-4 32        # the bike in the park, a quad on the dirt track
+shot bus 1-5 18          # the gang's car at the bus, the officer on foot
 shot fight 2-3 20        # among the docks' containers
 shot helicopter 1-11 83  # the helicopter over the docks at dusk

@@ -123,18 +123,18 @@ TEST_F(Chase, CaughtOnFootTheCarStopsButNoArrowShows) {
 }
 
 TEST_F(Chase, AnEnemyGroupWakesItsShownFightersOnceTheOfficerIsNear) {
-    Play(true, 8, 1);
-    Obj("/Levels/L8/Gangsters/Guard2")->SetActive(false);
+    Play(true, 10, 1);
+    Obj("/Levels/L10/Gangsters/Guard2")->SetActive(false);
     Seconds(1.0f);
-    StartEnemy& group = *Obj("/Levels/L8/Gangsters")->GetComponent<StartEnemy>();
+    StartEnemy& group = *Obj("/Levels/L10/Gangsters")->GetComponent<StartEnemy>();
     EXPECT_TRUE(group.starthunt) << "the bike is within 50 m at the start";
     EXPECT_FALSE(group.enabled());
-    EXPECT_TRUE(Obj("/Levels/L8/Gangsters/Boss")->GetComponent<Fighter>()->huntPlayer);
-    EXPECT_EQ(Obj("/Levels/L8/Gangsters/Boss")->GetComponent<Fighter>()->factionNum, 2);
-    EXPECT_FLOAT_EQ(Obj("/Levels/L8/Gangsters/Guard1")->GetComponent<Fighter>()->attackRange, 2048);
-    Obj("/Levels/L8/Gangsters/Guard2")->SetActive(true);
+    EXPECT_TRUE(Obj("/Levels/L10/Gangsters/Boss")->GetComponent<Fighter>()->huntPlayer);
+    EXPECT_EQ(Obj("/Levels/L10/Gangsters/Boss")->GetComponent<Fighter>()->factionNum, 2);
+    EXPECT_FLOAT_EQ(Obj("/Levels/L10/Gangsters/Guard1")->GetComponent<Fighter>()->attackRange, 2048);
+    Obj("/Levels/L10/Gangsters/Guard2")->SetActive(true);
     Frame();
-    EXPECT_FALSE(Obj("/Levels/L8/Gangsters/Guard2")->GetComponent<Fighter>()->huntPlayer)
+    EXPECT_FALSE(Obj("/Levels/L10/Gangsters/Guard2")->GetComponent<Fighter>()->huntPlayer)
         << "shown later, not woken by the group";
     Transform* far = Obj("/Levels/L2/Spawn")->transform();
     EXPECT_FALSE(group.CalculateDistance(far));

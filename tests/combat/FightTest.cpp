@@ -74,19 +74,24 @@ protected:
 
 }  // namespace
 
-TEST_F(Fight, TheGangstersByTheWallAreShotAndTheLevelIsWon) {
-    SeedSave(100, 3, 1);
-    StartOnFoot(true, 3);
+TEST_F(Fight, TheGangstersAmongTheContainersAreShotAndTheLevelIsWon) {
+    // Two of the yard's three win here, so that one is left to fall in the outcome's wait.
+    PatchLevelRecord(7, [](Json& r) { r["Objective"] = 2; });
+    SeedSave(100, 7, 1);
+    StartOnFoot(true, 7);
     const int carBefore = gm().CarObjectives;
     EXPECT_EQ(lm().Objectives, 2);
-    ShootDown("/Levels/L3/Gangsters/Gangster1");
+    // Into the open strip between the stacks, where two of them stand in sight.
+    body()->transform()->SetPosition({-358.0f, 0.12f, 339.0f});
+    Frame(3);
+    ShootDown("/Levels/L7/Gangsters/Gangster2");
     EXPECT_EQ(lm().Objectives, 1);
     EXPECT_EQ(gm().CarObjectives, carBefore - 1) << "a first-chapter kill counts for the stage too";
     EXPECT_TRUE(log_->Contains("Hit the Enemy---->>>>>"));
-    ShootDown("/Levels/L3/Gangsters/Gangster2");
+    ShootDown("/Levels/L7/Gangsters/Gangster3");
     EXPECT_EQ(lm().Objectives, 0);
     // The third one falling inside the outcome wait is only a check: paid once.
-    fighter("/Levels/L3/Gangsters/Gangster3").ApplyDamage(500, Vector3::forward(), {}, nullptr, true);
+    fighter("/Levels/L7/Gangsters/Gangster1").ApplyDamage(500, Vector3::forward(), {}, nullptr, true);
     Seconds(2.1f);
     EXPECT_TRUE(Shown("/HUD/LevelComplete"));
     EXPECT_FALSE(Shown("/HUD/LevelFailed"));
@@ -96,9 +101,9 @@ TEST_F(Fight, TheGangstersByTheWallAreShotAndTheLevelIsWon) {
 }
 
 TEST_F(Fight, AFighterIsCountedOnceAndLosesItsMapMarker) {
-    Play(true, 4);
+    Play(true, 7);
     Frame();
-    FighterHealth& f = fighter("/Levels/L4/Gangsters/Gangster1");
+    FighterHealth& f = fighter("/Levels/L7/Gangsters/Gangster1");
     ASSERT_NE(f.gameObject()->GetComponent<MapMarker>(), nullptr);
     const int car = gm().CarObjectives;
     const int before = lm().Objectives;
@@ -133,7 +138,7 @@ TEST_F(Fight, ASecondChapterKillLeavesTheStageCounterAlone) {
 }
 
 TEST_F(Fight, TheOfficersDeathLosesTheLevelUnlessTheWebPlayerOptionIsSet) {
-    StartOnFoot(true, 4);
+    StartOnFoot(true, 7);
     health().webPlayer = true;
     health().ApplyDamage(150);
     EXPECT_TRUE(health().dead);
@@ -161,10 +166,10 @@ TEST_F(Fight, FightersShotsHurtByTheCharacterChosen) {
         int layer;
         float expected;  // of a 30-point shot
     } cases[] = {{1, 11, 30}, {2, 11, 20}, {3, 11, 0}, {4, 11, 0}, {3, 20, 30}, {2, 20, 30}};
-    Play(true, 4);
+    Play(true, 7);
     Frame();
     GameObject* b = body();
-    Fighter& shooter = *Obj("/Levels/L4/Gangsters/Gangster1")->GetComponent<Fighter>();
+    Fighter& shooter = *Obj("/Levels/L7/Gangsters/Gangster1")->GetComponent<Fighter>();
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "character " << c.character << ", layer " << c.layer);
         gm().CurrentChracter = c.character;
@@ -180,10 +185,11 @@ TEST_F(Fight, FightersShotsHurtByTheCharacterChosen) {
 }
 
 TEST_F(Fight, AFightersShotTakesBetweenItsDamageAndTwiceThat) {
-    StartOnFoot(true, 4);
-    Fighter& f = *Obj("/Levels/L4/Gangsters/Gangster1")->GetComponent<Fighter>();
-    // Only this one fights: the other stands aside.
-    Obj("/Levels/L4/Gangsters/Gangster2")->SetActive(false);
+    StartOnFoot(true, 7);
+    Fighter& f = *Obj("/Levels/L7/Gangsters/Gangster1")->GetComponent<Fighter>();
+    // Only this one fights: the others stand aside.
+    Obj("/Levels/L7/Gangsters/Gangster2")->SetActive(false);
+    Obj("/Levels/L7/Gangsters/Gangster3")->SetActive(false);
     f.inaccuracy = 0;
     f.aimErrorPerMetre = 0;
     f.damage = 5;
@@ -203,8 +209,9 @@ TEST_F(Fight, AFightersShotTakesBetweenItsDamageAndTwiceThat) {
 }
 
 TEST_F(Fight, GunsSpendTheMagazineAndReloadFromTheReserve) {
-    StartOnFoot(true, 4);
-    for (const char* g : {"/Levels/L4/Gangsters/Gangster1", "/Levels/L4/Gangsters/Gangster2"})
+    StartOnFoot(true, 7);
+    for (const char* g : {"/Levels/L7/Gangsters/Gangster1", "/Levels/L7/Gangsters/Gangster2",
+                          "/Levels/L7/Gangsters/Gangster3"})
         Obj(g)->SetActive(false);  // nobody shoots back
     Gun& pistol = *rack().Current();
     ASSERT_TRUE(pistol.haveWeapon);
@@ -242,7 +249,7 @@ TEST_F(Fight, TheNumberKeysTakeTheGunOfTheGunScreensNumber) {
     g.Guns = {{true, 20}, {true, 40}, {false, 0}, {true, 20}, {false, 0}};
     std::filesystem::create_directories(SaveLoadManager::SavePath().parent_path());
     ASSERT_TRUE(SaveLoadManager::SaveDate(g));
-    StartOnFoot(true, 4);
+    StartOnFoot(true, 7);
     // Key k is the gun screen's gun k (slot k), 0 the service pistol; a gun not owned changes nothing.
     struct Case {
         const char* key;
@@ -260,7 +267,8 @@ TEST_F(Fight, TheNumberKeysTakeTheGunOfTheGunScreensNumber) {
 
 TEST_F(Fight, TheOnScreenFireButtonFiresAndTheHealthShows) {
     Input::SetTouchSeen(true);  // a finger on the screen: the touch buttons show
-    StartOnFoot(true, 4);
+    StartOnFoot(true, 7);
+    Obj("/Levels/L7/Gangsters")->SetActive(false);  // nobody shoots at him here
     const int shots = rack().shots;
     GameObject* fire = Obj("/HUD/Controls/OnFoot/Fire");
     ASSERT_NE(fire, nullptr);
@@ -290,7 +298,7 @@ TEST_F(Fight, TheGunsModelNamesItsAnimations) {
         {"M4_Anim", "Fire_d3", "Reload_d2", "Ready_d2"},
         {"Rifle", "Fire", "Reload", "Ready"},
     };
-    Play(true, 4);
+    Play(true, 7);
     Frame();
     Gun& gun = *rack().weaponOrder[0].Get();
     GameObject* model = gun.weaponMesh.Get();

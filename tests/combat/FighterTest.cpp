@@ -1,4 +1,5 @@
-// Gangster fighters in the gameplay scene, on its stored navigation mesh: they walk round walls to
+// Gangster fighters in the gameplay scene (the container yard's three, with the tests' own wall on
+// the mesh): they walk round walls to
 // the officer as a group that keeps apart, never fire without a clear line, flinch when hit and fall
 // as ragdolls that count once; and the officer's view on foot: crosshair, ammunition, hit marker,
 // impacts, tracer, recoil and mouse look.
@@ -25,17 +26,21 @@ using namespace sc::test;
 
 namespace {
 
-constexpr const char* kL3 = "/Levels/L3/Gangsters/Gangster";
+constexpr const char* kGang = "/Levels/L7/Gangsters/Gangster";
 
 class Fighters : public LevelScene {
 protected:
-    // With `hideL3`, the gangsters of L3 are away until a test brings them back where it wants
+    void SetUp() override {
+        LevelScene::SetUp();
+        WithTestWall("L7");
+    }
+    // With `hide`, the gangsters of L7 are away until a test brings them back where it wants
     // them, so none has seen the officer yet.
-    void StartOnFoot(bool firstChapter, int level, bool hideL3 = false) {
+    void StartOnFoot(bool firstChapter, int level, bool hide = false) {
         gm().CurrentChracter = 1;
         fade().Clear();
         Play(firstChapter, level, 1);
-        if (hideL3) Obj("/Levels/L3/Gangsters")->SetActive(false);
+        if (hide) Obj("/Levels/L7/Gangsters")->SetActive(false);
         Seconds(6.0f);
         CloseInstruction();
         Click("/HUD/Controls/Riding/BikeExit");
@@ -64,32 +69,32 @@ protected:
         Input::ReleaseKey("f");
         Seconds(0.4f);
     }
-    // Only these fighters of L3 take part; the others leave.
+    // Only these fighters of L7 take part; the others leave.
     void Keep(std::initializer_list<int> which) {
-        Obj("/Levels/L3/Gangsters")->SetActive(true);
+        Obj("/Levels/L7/Gangsters")->SetActive(true);
         for (int i = 1; i <= 3; ++i)
-            if (std::find(which.begin(), which.end(), i) == which.end()) Obj(kL3 + std::to_string(i))->SetActive(false);
+            if (std::find(which.begin(), which.end(), i) == which.end()) Obj(kGang + std::to_string(i))->SetActive(false);
     }
     void Freeze(Fighter& f) { f.runSpeed = f.walkSpeed = f.strafeSpeed = 0; }
 };
 
-// `p` given from the wall's middle (ByL3Wall's axes).
-bool InsideWallL3(Vector3 p) { return std::abs(p.x) < 0.2f + 0.3f && std::abs(p.z) < 6.0f; }
+// `p` given from the wall's middle (ByWall's axes).
+bool InsideWall(Vector3 p) { return std::abs(p.x) < 0.2f + 0.3f && std::abs(p.z) < 6.0f; }
 
 }  // namespace
 
 TEST_F(Fighters, TheyWalkRoundTheWallToTheOfficerAndKeepApart) {
-    StartOnFoot(true, 3);
+    StartOnFoot(true, 7);
     ASSERT_NE(NavWorld::CurrentOrNull(), nullptr);
-    ASSERT_TRUE(NavWorld::CurrentOrNull()->HasMesh()) << "the scene loads content/nav/GamePlay.nav";
+    ASSERT_TRUE(NavWorld::CurrentOrNull()->HasMesh()) << "the scene's mesh, rebuilt with the wall";
     health().hitPoints = 1e6f;  // this is about their walk, not his health
-    // He stands west of the 12-m wall of L3; they start east of it, so the straight line is
+    // He stands west of the 12-m wall; they start east of it, so the straight line is
     // blocked and the mesh goes round one end (z = ±6).
-    Walk(ByL3Wall(-1.5f, 0, 0));
-    const Vector3 starts[] = {ByL3Wall(2.3f, 0, -1), ByL3Wall(2.9f, 0, 0.4f), ByL3Wall(3.5f, 0, 1.6f)};
+    Walk(ByWall(-1.5f, 0, 0));
+    const Vector3 starts[] = {ByWall(2.3f, 0, -1), ByWall(2.9f, 0, 0.4f), ByWall(3.5f, 0, 1.6f)};
     std::vector<Fighter*> group;
     for (int i = 0; i < 3; ++i) {
-        Fighter& f = fighter(kL3 + std::to_string(i + 1));
+        Fighter& f = fighter(kGang + std::to_string(i + 1));
         f.transform()->SetPosition(starts[i]);
         group.push_back(&f);
     }
@@ -104,11 +109,11 @@ TEST_F(Fighters, TheyWalkRoundTheWallToTheOfficerAndKeepApart) {
     for (int frame = 0; frame < 60 * 25; ++frame) {
         Frame();
         for (int i = 0; i < 3; ++i) {
-            const Vector3 p = group[i]->transform()->position() - ByL3Wall(0, 0, 0);
+            const Vector3 p = group[i]->transform()->position() - ByWall(0, 0, 0);
             widest[i] = std::max(widest[i], std::abs(p.z));
-            through[i] = through[i] || InsideWallL3(p);
+            through[i] = through[i] || InsideWall(p);
             const Vector3 him = body()->transform()->position();
-            if (p.x < -0.3f && Vector3::Distance(p + ByL3Wall(0, 0, 0), him) < group[i]->stopDistance * 1.5f)
+            if (p.x < -0.3f && Vector3::Distance(p + ByWall(0, 0, 0), him) < group[i]->stopDistance * 1.5f)
                 arrived[i] = true;
             for (int j = i + 1; j < 3; ++j)
                 closest = std::min(closest, Vector3::Distance(p, group[j]->transform()->position()));
@@ -128,7 +133,7 @@ TEST_F(Fighters, TheyWalkRoundTheWallToTheOfficerAndKeepApart) {
 TEST_F(Fighters, AFighterFiresOnlyWithAClearLineAndAfterItsReactionTime) {
     struct Case {
         const char* what;
-        Vector3 officer;  // from the wall (ByL3Wall)
+        Vector3 officer;  // from the wall (ByWall)
         bool fires;
     } cases[] = {
         {"behind the wall", {-1.5f, 0, 2}, false},
@@ -136,13 +141,13 @@ TEST_F(Fighters, AFighterFiresOnlyWithAClearLineAndAfterItsReactionTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StartOnFoot(true, 3, true);
+        StartOnFoot(true, 7, true);
         health().hitPoints = 1e6f;
-        Walk(ByL3Wall(c.officer.x, c.officer.y, c.officer.z));
+        Walk(ByWall(c.officer.x, c.officer.y, c.officer.z));
         Keep({1});
-        Fighter& f = fighter(std::string(kL3) + "1");
+        Fighter& f = fighter(std::string(kGang) + "1");
         Freeze(f);  // it may not walk round to him
-        f.transform()->SetPosition(ByL3Wall(2.3f, 0, 9));
+        f.transform()->SetPosition(ByWall(2.3f, 0, 9));
         Frame();
         ASSERT_EQ(f.shotsFired, 0);
         f.Attackinbetween();
@@ -159,13 +164,13 @@ TEST_F(Fighters, AFighterFiresOnlyWithAClearLineAndAfterItsReactionTime) {
 }
 
 TEST_F(Fighters, AKilledFighterFallsAsARagdollAndCountsOnce) {
-    StartOnFoot(true, 3);
+    StartOnFoot(true, 7);
     Keep({1, 2});
-    Fighter& f = fighter(std::string(kL3) + "1");
+    Fighter& f = fighter(std::string(kGang) + "1");
     FighterHealth& h = *f.gameObject()->GetComponent<FighterHealth>();
     FighterBody& b = *f.gameObject()->GetComponent<FighterBody>();
     Freeze(f);
-    Freeze(fighter(std::string(kL3) + "2"));
+    Freeze(fighter(std::string(kGang) + "2"));
     health().hitPoints = 1e6f;
     const Vector3 at = f.transform()->position();
     Walk({at.x, at.y, at.z - 7});
@@ -212,9 +217,9 @@ TEST_F(Fighters, AKilledFighterFallsAsARagdollAndCountsOnce) {
 }
 
 TEST_F(Fighters, TheOnFootViewShowsAmmunitionCrosshairHitMarkerAndImpacts) {
-    StartOnFoot(true, 3);
+    StartOnFoot(true, 7);
     Keep({1});
-    Fighter& f = fighter(std::string(kL3) + "1");
+    Fighter& f = fighter(std::string(kGang) + "1");
     Freeze(f);
     f.reactionTime = 100;  // it does not shoot back here
     health().hitPoints = 1e6f;
@@ -230,8 +235,8 @@ TEST_F(Fighters, TheOnFootViewShowsAmmunitionCrosshairHitMarkerAndImpacts) {
     EXPECT_EQ(ammo.text, std::to_string(mag) + " / " + std::to_string(reserve));
 
     // At the wall: sparks and a mark on it, no hit marker; the tracer and the kick show at once.
-    Walk(ByL3Wall(-1.5f, 0, 0));
-    Face(ByL3Wall(4.3f, 1.5f, 0));
+    Walk(ByWall(-1.5f, 0, 0));
+    Face(ByWall(4.3f, 1.5f, 0));
     Input::PressKey("f");
     Frame();
     Input::ReleaseKey("f");
@@ -243,7 +248,7 @@ TEST_F(Fighters, TheOnFootViewShowsAmmunitionCrosshairHitMarkerAndImpacts) {
     for (auto& m : fx.marks())
         if (m.Get() && m->activeSelf()) {
             ++marks;
-            EXPECT_NEAR(m->transform()->position().x, ByL3Wall(-0.2f, 0, 0).x, 0.05f) << "on the wall's face";
+            EXPECT_NEAR(m->transform()->position().x, ByWall(-0.2f, 0, 0).x, 0.05f) << "on the wall's face";
         }
     EXPECT_EQ(marks, 1);
     Seconds(0.5f);
@@ -273,7 +278,7 @@ TEST_F(Fighters, TheOnFootViewShowsAmmunitionCrosshairHitMarkerAndImpacts) {
 }
 
 TEST_F(Fighters, TheMouseLooksOnFootAndIsLetGoWhenPaused) {
-    StartOnFoot(true, 3);
+    StartOnFoot(true, 7);
     Keep({});
     FirstPersonController& c = fpc();
     Frame();
@@ -302,12 +307,12 @@ TEST_F(Fighters, TheMouseLooksOnFootAndIsLetGoWhenPaused) {
 }
 
 TEST_F(Fighters, AHurtFighterRunsBehindTheWallOutOfSightAndComesBack) {
-    StartOnFoot(true, 3, true);
+    StartOnFoot(true, 7, true);
     health().hitPoints = 1e6f;
-    Walk(ByL3Wall(2.3f, 0, -4));  // in the open beside the wall's east face
+    Walk(ByWall(2.3f, 0, -4));  // in the open beside the wall's east face
     Keep({1});
-    Fighter& f = fighter(std::string(kL3) + "1");
-    f.transform()->SetPosition(ByL3Wall(2.3f, 0, 9));
+    Fighter& f = fighter(std::string(kGang) + "1");
+    f.transform()->SetPosition(ByWall(2.3f, 0, 9));
     Frame();
     f.Attackinbetween();
     Seconds(f.reactionTime + 0.5f);
@@ -320,7 +325,7 @@ TEST_F(Fighters, AHurtFighterRunsBehindTheWallOutOfSightAndComesBack) {
         Frame();
         if (f.state == FighterState::Cover) {
             tookCover = true;
-            hidden = !f.CanSee(body()->transform()) && !InsideWallL3(f.transform()->position() - ByL3Wall(0, 0, 0));
+            hidden = !f.CanSee(body()->transform()) && !InsideWall(f.transform()->position() - ByWall(0, 0, 0));
         }
     }
     EXPECT_TRUE(tookCover);

@@ -44,7 +44,7 @@ TEST_F(LevelLoadout, TheSavedGunsReachTheOfficerWithTheirBullets) {
         g.Guns = {{true, 20}, {false, 0}, {c.owned, c.ammo}, {false, 0}, {false, 0}};
         std::filesystem::create_directories(SaveLoadManager::SavePath().parent_path());
         ASSERT_TRUE(SaveLoadManager::SaveDate(g));
-        Play(true, 4);
+        Play(true, 7);
         Gun& mp5 = slot(3);
         EXPECT_EQ(mp5.haveWeapon, c.haveAfter);
         EXPECT_EQ(mp5.bulletsLeft, c.magazine);
@@ -63,7 +63,7 @@ TEST_F(LevelLoadout, AShortRecordLeavesTheLaterSlotsAsConfigured) {
     g.Guns = {{true, 40}};
     std::filesystem::create_directories(SaveLoadManager::SavePath().parent_path());
     ASSERT_TRUE(SaveLoadManager::SaveDate(g));
-    Play(true, 4);
+    Play(true, 7);
     EXPECT_TRUE(slot(1).haveWeapon);
     EXPECT_EQ(slot(1).bulletsLeft, 12);
     EXPECT_EQ(slot(1).ammo, 28);
@@ -71,7 +71,7 @@ TEST_F(LevelLoadout, AShortRecordLeavesTheLaterSlotsAsConfigured) {
 }
 
 TEST_F(LevelLoadout, TheHealthBarFollowsTheHitPoints) {
-    Play(true, 4);
+    Play(true, 7);
     Frame();
     Image& bar = *Obj("/HUD/Display/Health/Bar")->GetComponent<Image>();
     PlayerHealth& h = *Obj("/Player/FPS Player")->GetComponent<PlayerHealth>();

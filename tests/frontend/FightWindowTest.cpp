@@ -1,12 +1,14 @@
-// The fight on foot in the window: the gameplay scene's third level played to the officer on foot,
-// the view through his eyes with the crosshair, the ammunition read-out and a shot's impact on the
-// wall, and the gangsters coming round the end of the wall along the navigation mesh. Screenshots:
+// The fight on foot in the window: the gameplay scene's container yard (chapter 1, level 7) played
+// to the officer on foot, with the tests' own wall added to it (tests/support/TestWall.h): the view
+// through his eyes with the crosshair, the ammunition read-out and a shot's impact on the wall, and
+// the gangsters coming round the end of the wall along the navigation mesh. Screenshots:
 // on_foot_aim.png and fighters_corner.png in the screenshot folder.
 #include <SDL.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,6 +19,7 @@
 #include "frontend/PlaySession.h"
 #include "frontend/audio/GameAudio.h"
 #include "game/GameBoot.h"
+#include "game/level/LevelFiles.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
 #include "kits/shooter/Fighter.h"
@@ -24,6 +27,7 @@
 #include "kits/shooter/PlayerHealth.h"
 #include "tests/frontend/FrontendTestSupport.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TestWall.h"
 
 namespace sc {
 namespace {
@@ -45,10 +49,10 @@ protected:
     }
     void Frames(int n) { test::RunFrames(*session_, n); }
     GameObject* Find(const char* path) { return SceneLoader::FindLive(path); }
-    // A point by L3's wall (its 12 m run north-south, faces at ±0.2): `across` east of its middle
+    // A point by the wall (its 12 m run north-south, faces at ±0.2): `across` east of its middle
     // line, `along` north of its middle, `up` over the ground it stands on.
     Vector3 ByWall(float across, float up, float along) {
-        GameObject* wall = Find("/Levels/L3/Wall");
+        GameObject* wall = Find("/Levels/L7/Wall");
         const Vector3 w = wall ? wall->transform()->position() : Vector3{};
         return {w.x + across, w.y - 1.5f + up, w.z + along};
     }
@@ -61,15 +65,25 @@ protected:
         ASSERT_NE(g, nullptr) << path;
         g->GetComponent<Button>()->onClick.Invoke();
     }
-    // The third level from the menus, off the bike and standing.
-    void OnFootInL3() {
+    // The seventh level from the menus with the wall among its objects, off the bike and standing.
+    void OnFootInL7() {
+        engine_->SetSceneSource([](const std::string& name, int index, std::vector<std::string>& errs) {
+            if (name != "GamePlay") return std::make_unique<Scene>(name, index);
+            const char* path = "scenes/GamePlay.scene.json";
+            Json doc = Json::parse(std::ifstream(SceneLoader::ResolveContentPath(path)));
+            if (!levelfiles::Assemble(doc, path, errs)) return std::unique_ptr<Scene>();
+            test::AddTestWall(doc, "L7");
+            return SceneLoader::LoadJson(doc, path, "GamePlay", index, errs);
+        });
         GameManager& gm = *GameManager::Instance();
         gm.isSimpleMode = true;
-        gm.CurrentLevel = 3;
+        gm.CurrentLevel = 7;
         gm.CurrentBike = 1;
         gm.CurrentChracter = 1;
         gm.SessionStatus = 1;
         ASSERT_TRUE(engine_->LoadSceneNow("GamePlay"));
+        std::string nav;
+        ASSERT_TRUE(test::RebuildNavigation(*engine_, nav)) << nav;
         for (int i = 0; i < 400 && !Shown("/HUD/InstructionPanel"); ++i) Frames(1);
         ASSERT_TRUE(Shown("/HUD/InstructionPanel"));
         Press("/HUD/InstructionPanel/Close");
@@ -109,7 +123,7 @@ protected:
 };
 
 TEST_F(FightWindow, OnFootTheCrosshairAndTheAmmunitionShowOverTheView) {
-    OnFootInL3();
+    OnFootInL7();
     Place(ByWall(-2.1f, 0, 3), ByWall(-0.2f, 1.6f, 3.3f));
     Input::PressKey("f");
     Frames(1);
@@ -127,13 +141,13 @@ TEST_F(FightWindow, OnFootTheCrosshairAndTheAmmunitionShowOverTheView) {
 }
 
 TEST_F(FightWindow, TheGangstersComeRoundTheEndOfTheWall) {
-    OnFootInL3();
+    OnFootInL7();
     // West of the wall, looking past its northern end; the gangsters start behind it.
     Place(ByWall(-4.2f, 0, 3.0f), ByWall(0.3f, 1.2f, 7.5f));
     const Vector3 starts[] = {ByWall(2.8f, 0, 2.0f), ByWall(3.5f, 0, 3.4f), ByWall(4.1f, 0, 4.8f)};
     std::vector<Fighter*> group;
     for (int i = 0; i < 3; ++i) {
-        GameObject* g = Find(("/Levels/L3/Gangsters/Gangster" + std::to_string(i + 1)).c_str());
+        GameObject* g = Find(("/Levels/L7/Gangsters/Gangster" + std::to_string(i + 1)).c_str());
         ASSERT_NE(g, nullptr);
         g->transform()->SetPosition(starts[i]);
         group.push_back(g->GetComponent<Fighter>());

@@ -290,6 +290,59 @@ TEST_F(RenderFixture, WorldZForwardIsAwayFromTheCameraAndXIsRight) {
     EXPECT_FALSE(corner.r > 0.9f && corner.g > 0.9f && corner.b < 0.1f);
 }
 
+// Far away a round primitive takes coarser rings, and one smaller than a pixel is left out; what
+// is drawn still shows where it stands, in its colour.
+TEST_F(RenderFixture, FarRoundPropsTakeFewerTrianglesAndSubPixelOnesAreLeftOut) {
+    const GpuMesh& sphere = renderer_->Primitive(PrimitiveShape::Sphere);
+    const GpuMesh& box = renderer_->Primitive(PrimitiveShape::Box);
+    EXPECT_EQ(&renderer_->DetailFor(sphere, 100), &sphere);
+    const GpuMesh& middle = renderer_->DetailFor(sphere, 20);
+    const GpuMesh& small = renderer_->DetailFor(sphere, 5);
+    EXPECT_LT(middle.IndexCount(), sphere.IndexCount());
+    EXPECT_LT(small.IndexCount(), middle.IndexCount());
+    EXPECT_EQ(&renderer_->DetailFor(box, 1), &box);
+
+    RenderFrame f;
+    f.camera.position = {0, 0, 0};
+    f.fog.enabled = false;
+    auto ball = [&](Float3 at, float size, Float4 colour) {
+        f.draws.push_back({&sphere, Mat4::TRS(at, {}, {size, size, size}), colour, false, false, true});
+    };
+    ball({-2, 0, 10}, 2, {1, 0, 0, 1});     // about 62 pixels across: every ring
+    ball({8, 0, 100}, 2, {0, 1, 0, 1});     // about 6: the coarsest
+    ball({0, 2, 100}, 0.01f, {0, 0, 1, 1});  // a thirtieth of a pixel: not drawn
+    Screenshot s = Draw(f, "far_props.png");
+    EXPECT_EQ(renderer_->LastStats().draws, 2);
+    EXPECT_EQ(renderer_->LastStats().tooSmall, 1);
+    EXPECT_EQ(renderer_->LastStats().triangles,
+              static_cast<int>((sphere.IndexCount() + renderer_->DetailFor(sphere, 6).IndexCount()) / 3));
+    for (auto [at, red] : {std::pair{Float3{-2, 0, 10}, true}, std::pair{Float3{8, 0, 100}, false}}) {
+        float px, py;
+        ASSERT_TRUE(Project(at, f.camera.position, f.camera.rotation, 60, 1280, 720, px, py));
+        auto c = MeanAround(s, static_cast<int>(px), static_cast<int>(py), 1);
+        EXPECT_GT(red ? c.r : c.g, 0.9f) << px << "," << py;
+    }
+}
+
+// Handing the opaque pass to the rasteriser in pieces changes when it is shaded, not what.
+TEST_F(RenderFixture, TheOpaquePassSentInPiecesGivesTheSamePicture) {
+    RoadScene scene(*renderer_);
+    scene.frame.particles.clear();
+    for (int i = 0; i < 12; ++i)
+        scene.frame.draws.push_back({&renderer_->Primitive(PrimitiveShape::Box),
+                                     Mat4::TRS({-8.0f + 1.5f * static_cast<float>(i), 0.5f, 8.0f + static_cast<float>(i)},
+                                               {}, {1, 1, 1}),
+                                     {0.2f + 0.05f * static_cast<float>(i), 0.3f, 0.6f, 1}});
+    renderer_->SetSplitSubmission(false);
+    Screenshot whole = Draw(scene.frame, "submit_whole.png");
+    renderer_->SetSplitSubmission(true);
+    Screenshot pieces = Draw(scene.frame, "submit_pieces.png");
+    renderer_->SetSplitSubmission(false);
+    ASSERT_EQ(whole.width, pieces.width);
+    ASSERT_EQ(whole.rgba.size(), pieces.rgba.size());
+    EXPECT_TRUE(whole.rgba == pieces.rgba);
+}
+
 TEST_F(RenderFixture, CustomMeshUsesItsVertexAlphaFromBothSides) {
     RenderFrame f;
     f.camera.position = {0, 5, 0};

@@ -129,9 +129,8 @@ Row Fight(const char* name, bool firstChapter, int level, const char* levelPath)
 }
 
 const Row kRows[] = {
-    Fight("L3 gangsters by the wall", true, 3, "/Levels/L3"),
-    Fight("L4 the plaza", true, 4, "/Levels/L4"),
-    Fight("L8 the boss and his guards", true, 8, "/Levels/L8"),
+    Fight("L7 the container yard", true, 7, "/Levels/L7"),
+    Fight("L10 the boss and his guards", true, 10, "/Levels/L10"),
     Fight("M2 the bridge", false, 2, "/Levels/M2"),
     Fight("M3 the harbour", false, 3, "/Levels/M3"),
 };

@@ -20,6 +20,11 @@ int OneShotsOf(const std::string& clip) {
 }
 // How many one-shots the outcome source was asked to play (a stop clears the list, not the count).
 uint64_t ShotsPlayed() { return Fx()->oneShots().empty() ? 0 : Fx()->oneShots().back().id; }
+// Level 8 of the first chapter as these tests want it: won by one kill, within 20 s.
+void OneKillIn20Seconds(Json& record) {
+    record["Objective"] = 1;
+    record["LevelTime"] = 20;
+}
 }  // namespace
 
 TEST_F(LevelScene, TheCountdownShowsItsFirstTickAtOnceTurnsRedAtFifteenAndLosesAtZero) {
@@ -65,6 +70,7 @@ TEST_F(LevelScene, ACountdownThatIsNotWholeSecondsStopsBelowZeroAndNeverLoses) {
 }
 
 TEST_F(LevelScene, OnceWonTheCountdownKeepsItsLastValueAndColour) {
+    PatchLevelRecord(8, OneKillIn20Seconds);
     Play(true, 8);  // 20 s, one objective
     Frame();
     Seconds(6.0f);
@@ -78,7 +84,8 @@ TEST_F(LevelScene, OnceWonTheCountdownKeepsItsLastValueAndColour) {
 }
 
 TEST_F(LevelScene, WinningPaysAndOpensByTheLevelsPlaceInTheChapter) {
-    ChaptersOf(8, 4);  // level 8 (one objective) ends the first chapter, level 4 the second
+    PatchLevelRecord(8, OneKillIn20Seconds);
+    ChaptersOf(8, 4);  // level 8 (one objective here) ends the first chapter, level 4 the second
     struct Case {
         const char* what;
         bool firstChapter;
@@ -129,7 +136,8 @@ TEST_F(LevelScene, WinningPaysAndOpensByTheLevelsPlaceInTheChapter) {
 }
 
 TEST_F(LevelScene, TheLastObjectiveFallingAndThePlayerDyingInTheWaitEndsLost) {
-    ChaptersOf(8, 4);  // level 8 (one objective) ends the first chapter, level 4 the second
+    PatchLevelRecord(8, OneKillIn20Seconds);
+    ChaptersOf(8, 4);  // level 8 (one objective here) ends the first chapter, level 4 the second
     SeedSave(500, 4, 1);
     Play(true, 8);
     Frame();
@@ -150,7 +158,8 @@ TEST_F(LevelScene, TheLastObjectiveFallingAndThePlayerDyingInTheWaitEndsLost) {
 }
 
 TEST_F(LevelScene, TheOutcomeSilencesTheSceneButTheOutcomeSound) {
-    ChaptersOf(8, 4);  // level 8 (one objective) ends the first chapter, level 4 the second
+    PatchLevelRecord(8, OneKillIn20Seconds);
+    ChaptersOf(8, 4);  // level 8 (one objective here) ends the first chapter, level 4 the second
     Play(true, 8);
     Frame();
     AudioSource* music = Obj("/Services/Music")->GetComponent<AudioSource>();
@@ -164,7 +173,8 @@ TEST_F(LevelScene, TheOutcomeSilencesTheSceneButTheOutcomeSound) {
 }
 
 TEST_F(LevelScene, PausingInTheOutcomeWaitHoldsThePanelUntilResumed) {
-    ChaptersOf(8, 4);  // level 8 (one objective) ends the first chapter, level 4 the second
+    PatchLevelRecord(8, OneKillIn20Seconds);
+    ChaptersOf(8, 4);  // level 8 (one objective here) ends the first chapter, level 4 the second
     Play(true, 8);
     Frame();
     Kill();
@@ -237,7 +247,8 @@ TEST_F(LevelScene, RetryNextAndMenuLeaveThreeSecondsLaterForTheirBuildPositions)
 }
 
 TEST_F(LevelScene, NextLevelAfterAChaptersLastLevelOnlyClicks) {
-    ChaptersOf(8, 4);  // level 8 (one objective) ends the first chapter, level 4 the second
+    PatchLevelRecord(8, OneKillIn20Seconds);
+    ChaptersOf(8, 4);  // level 8 (one objective here) ends the first chapter, level 4 the second
     Play(true, 8);
     Frame();
     Kill();

@@ -27,7 +27,7 @@ TEST_F(LevelScene, ADirectLevelIsSetUpAtOnceAndPlayStartsWhenTheInstructionClose
     for (const char* other : {"L1", "L5", "L7", "M1"}) EXPECT_FALSE(Shown(std::string("/Levels/") + other)) << other;
     EXPECT_TRUE(Shown("/Levels/L6"));
     EXPECT_TRUE(Shown("/HUD/InstructionPanel"));
-    EXPECT_EQ(Obj("/HUD/InstructionPanel/Text")->GetComponent<Text>()->text, "STOP EVERY GANGSTER CAR");
+    EXPECT_EQ(Obj("/HUD/InstructionPanel/Text")->GetComponent<Text>()->text, "THREE STAGES DOWNTOWN: A CAR, A SECOND CAR, THEN A QUAD RIDER");
     EXPECT_TRUE(AudioListener::pause());
     EXPECT_FALSE(gm().isgamestart);
     EXPECT_TRUE(Shown("/HUD/Controls/Riding/BikeExit"));
@@ -258,13 +258,14 @@ TEST_F(LevelScene, ThePlayerAndTheChosenChildTakeTheSpawnPoint) {
 
 TEST_F(LevelScene, InstructionsInCapitalsOrInChineseAsWritten) {
     Play(true, 7);
-    EXPECT_EQ(Obj("/HUD/InstructionPanel/Text")->GetComponent<Text>()->text, "ESCORT THE BUS");
+    EXPECT_EQ(Obj("/HUD/InstructionPanel/Text")->GetComponent<Text>()->text,
+              "THREE GANGSTERS HIDE AMONG THE CONTAINERS OF THE WEST YARD: GET OFF AND CLEAR THEM");
 
     game_.Restart();  // a new run decides its language again
     services_.language->Set(DeviceLanguage::ChineseTraditional);
     Play(true, 7);
     EXPECT_EQ(LanguageManager::mLanguage, Language::Chinese);
-    EXPECT_EQ(Obj("/HUD/InstructionPanel/Text")->GetComponent<Text>()->text, "护送公交车");
+    EXPECT_EQ(Obj("/HUD/InstructionPanel/Text")->GetComponent<Text>()->text, "三名歹徒藏在西边货场的集装箱之间：下车把他们清除");
 }
 
 TEST_F(LevelScene, AnUntimedLevelHidesTheTimerAndNeverCountsDown) {

@@ -28,6 +28,7 @@
 #include "game/state/SaveLoadManager.h"
 #include "kits/fade/ScreenFade.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TestWall.h"
 
 namespace sc::test {
 
@@ -72,6 +73,20 @@ protected:
         if (!ok)
             for (auto& l : log_->Lines()) why += l.text + "\n";
         ASSERT_TRUE(ok) << "the fixture scene does not load:\n" << why;
+        if (!wallLevel_.empty()) {
+            std::string nav;
+            ASSERT_TRUE(RebuildNavigation(*engine_, nav)) << nav;
+        }
+    }
+
+    // The tests' own wall (tests/support/TestWall.h) among the objects of `level` (e.g. "L7") in
+    // every load from now on, with the navigation mesh rebuilt round it.
+    void WithTestWall(const std::string& level) {
+        wallLevel_ = level;
+        patch_ = [level, before = patch_](Json& doc) {
+            if (before) before(doc);
+            AddTestWall(doc, level);
+        };
     }
 
     // Changes the director's content before the scene is built.
@@ -81,6 +96,10 @@ protected:
             for (auto& o : doc["objects"])
                 if (!o.contains("prefab") && o.value("name", "") == "Director") f(o["components"][0]["fields"]);
         };
+    }
+    // Changes the record of the first chapter's `level` (from 1) before the scene is built.
+    void PatchLevelRecord(int level, std::function<void(Json& record)> f) {
+        PatchDirector([level, f](Json& d) { f(d["Levels"][static_cast<std::size_t>(level - 1)]); });
     }
     // Chapters that end after their first `first` and `second` levels, for the rules of a
     // chapter's last level on the fixture's levels whose numbers the tests know.
@@ -102,11 +121,11 @@ protected:
         EXPECT_NE(g, nullptr) << path;
         return g;
     }
-    // A point by the wall the gangsters of L3 hold (its 12 m run north-south): `across` metres east
-    // of its middle line (its faces are at ±0.2), `along` metres north of its middle, `up` over the
-    // ground it stands on. The level file puts it where it likes; the tests follow.
-    Vector3 ByL3Wall(float across, float up, float along) {
-        GameObject* wall = Obj("/Levels/L3/Wall");
+    // A point by the tests' wall (its 12 m run north-south): `across` metres east of its middle
+    // line (its faces are at ±0.2), `along` metres north of its middle, `up` over the ground it
+    // stands on.
+    Vector3 ByWall(float across, float up, float along) {
+        GameObject* wall = Obj("/Levels/" + wallLevel_ + "/Wall");
         const Vector3 w = wall ? wall->transform()->position() : Vector3{};
         return {w.x + across, w.y - 1.5f + up, w.z + along};
     }
@@ -170,6 +189,7 @@ protected:
     const std::unique_ptr<Engine>& engine_ = game_.enginePtr();
     LogCapture* log_ = &game_.log();
     std::function<void(Json&)> patch_;
+    std::string wallLevel_;  // the level that carries the tests' wall, if any
 };
 
 }  // namespace sc::test

@@ -1,6 +1,9 @@
 // Staged car levels and the bus level.
 #include "LevelTestSupport.h"
 
+#include <functional>
+#include <stdexcept>
+
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "game/level/LevelsScript.h"
@@ -15,13 +18,40 @@ std::string StageText() {
 }
 }  // namespace
 
-TEST_F(LevelScene, StagesFollowEachOtherWithTheirTextsAndTheLastOneWins) {
+// L6's three stages (a car, a second car, a quad), its script's fields changed first where a
+// test needs it.
+class StagedLevel : public LevelScene {
+protected:
+    void PatchL6Script(std::function<void(Json& fields)> f) {
+        patch_ = [f](Json& doc) {
+            auto child = [](Json& o, const char* name) -> Json& {
+                for (Json& c : o["children"])
+                    if (c.value("name", "") == name) return c;
+                throw std::runtime_error(std::string("no ") + name);
+            };
+            for (Json& o : doc["objects"])
+                if (o.value("name", "") == "Levels") f(child(child(o, "L6"), "Script")["components"][0]["fields"]);
+        };
+    }
+    // Without texts of its own, and with a second stage that needs no kills.
+    void SharedTextsAndAFreeSecondStage() {
+        PatchL6Script([](Json& fields) {
+            fields.erase("stageTexts");
+            fields.erase("stageTextsCh");
+            fields["cars"][1]["carobjectives"] = 0;
+        });
+    }
+};
+
+TEST_F(StagedLevel, StagesFollowEachOtherWithTheirTextsAndTheLastOneWins) {
+    SharedTextsAndAFreeSecondStage();
     Play(true, 6);
     Frame();
     auto* script = Obj("/Levels/L6/Script")->GetComponent<LevelsScript>();
     EXPECT_TRUE(log_->Contains("Car active."));
     EXPECT_TRUE(Shown("/Levels/L6/Cars/Car1"));
     EXPECT_FALSE(Shown("/Levels/L6/Cars/Car2"));
+    EXPECT_FALSE(Shown("/Levels/L6/Cars/Quad"));
     EXPECT_EQ(gm().CarObjectives, 2);
     EXPECT_EQ(script->carno, 1);
     EXPECT_FALSE(Shown("/HUD/Display/CarInstruction"));
@@ -38,7 +68,7 @@ TEST_F(LevelScene, StagesFollowEachOtherWithTheirTextsAndTheLastOneWins) {
     // Stage 2 needs no kills: it is cleared at the next frame's check.
     Frame();
     EXPECT_EQ(StageText(), "the next car is getting away");
-    EXPECT_TRUE(Shown("/Levels/L6/Cars/Car3"));
+    EXPECT_TRUE(Shown("/Levels/L6/Cars/Quad"));
     EXPECT_EQ(gm().CarObjectives, 1);
     EXPECT_EQ(script->carno, 3);
 
@@ -48,16 +78,7 @@ TEST_F(LevelScene, StagesFollowEachOtherWithTheirTextsAndTheLastOneWins) {
     Seconds(0.2f);
     EXPECT_FALSE(Shown("/Levels/L6/Cars/Car1"));
     EXPECT_FALSE(Shown("/Levels/L6/Cars/Car2"));
-    EXPECT_TRUE(Shown("/Levels/L6/Cars/Car3"));
-
-    Kill();
-    Frame();
-    EXPECT_EQ(StageText(), "one more car to stop");
-    Kill();
-    Frame();
-    EXPECT_EQ(StageText(), "chase the blue car") << "the texts wrap around";
-    EXPECT_EQ(gm().InstructionCount, 1);
-    EXPECT_TRUE(Shown("/Levels/L6/Cars/Car5"));
+    EXPECT_TRUE(Shown("/Levels/L6/Cars/Quad"));
     EXPECT_FALSE(lm().OutcomeStarted());
 
     Kill();
@@ -68,16 +89,20 @@ TEST_F(LevelScene, StagesFollowEachOtherWithTheirTextsAndTheLastOneWins) {
     Seconds(2.1f);
     EXPECT_TRUE(Shown("/HUD/LevelComplete"));
 
-    // The text count runs on into the next level played.
+    // The text count runs on into the next level played, and wraps round the list.
     Play(true, 6);
     Frame();
     Kill();
     Kill();
     Frame();
-    EXPECT_EQ(StageText(), "the next car is getting away");
+    EXPECT_EQ(StageText(), "one more car to stop");
+    Frame();
+    EXPECT_EQ(StageText(), "chase the blue car") << "the texts wrap around";
+    EXPECT_EQ(gm().InstructionCount, 1);
 }
 
-TEST_F(LevelScene, StageTextsInChineseComeFromTheSamePositions) {
+TEST_F(StagedLevel, StageTextsInChineseComeFromTheSamePositions) {
+    SharedTextsAndAFreeSecondStage();
     services_.language->Set(DeviceLanguage::ChineseSimplified);
     gm().InstructionCount = 7;  // beyond the list: starts again at the first
     Play(true, 6);
@@ -89,35 +114,37 @@ TEST_F(LevelScene, StageTextsInChineseComeFromTheSamePositions) {
     EXPECT_EQ(gm().InstructionCount, 1);
 }
 
-TEST_F(LevelScene, ALevelsOwnStageTextsComeBeforeTheDirectorsAndLeaveItsCountAlone) {
-    // L6's five stages with texts of its own for the next two only: the third falls back.
-    patch_ = [](Json& doc) {
-        auto child = [](Json& o, const char* name) -> Json& {
-            for (Json& c : o["children"])
-                if (c.value("name", "") == name) return c;
-            throw std::runtime_error(std::string("no ") + name);
-        };
-        for (Json& o : doc["objects"])
-            if (o.value("name", "") == "Levels") {
-                Json& fields = child(child(o, "L6"), "Script")["components"][0]["fields"];
-                fields["stageTexts"] = {"second", "third"};
-                fields["stageTextsCh"] = {"第二", "第三"};
-            }
-    };
+TEST_F(StagedLevel, ALevelsOwnStageTextsComeBeforeTheDirectorsAndLeaveItsCountAlone) {
     for (const bool chinese : {false, true}) {
         SCOPED_TRACE(chinese ? "Chinese" : "English");
         const Language lang = chinese ? Language::Chinese : Language::English;
         LanguageManager::SetChoice(lang);  // as the settings screen sets it
         LanguageManager::mLanguage = lang;
+        // As the level has them: the second car, then the quad.
+        patch_ = nullptr;
         gm().InstructionCount = 0;
         Play(true, 6);
         Frame();
         Kill();
         Kill();
         Frame();
+        EXPECT_EQ(StageText(), chinese ? "第二辆车正在逃跑" : "the second car is getting away");
+        Kill();
+        Frame();
+        EXPECT_EQ(StageText(), chinese ? "一名四轮摩托车手想逃走：抓住他" : "a quad rider makes a run for it: catch him");
+        EXPECT_EQ(gm().InstructionCount, 0);
+
+        // A text of its own for the next stage only: the third falls back to the director's.
+        PatchL6Script([](Json& fields) {
+            fields["stageTexts"] = {"second"};
+            fields["stageTextsCh"] = {"第二"};
+        });
+        Play(true, 6);
+        Frame();
+        Kill();
+        Kill();
+        Frame();
         EXPECT_EQ(StageText(), chinese ? "第二" : "second");
-        Frame();  // stage 2 needs no kills
-        EXPECT_EQ(StageText(), chinese ? "第三" : "third");
         EXPECT_EQ(gm().InstructionCount, 0);
         Kill();
         Frame();
@@ -131,9 +158,10 @@ TEST_F(LevelScene, ALevelsOwnStageTextsComeBeforeTheDirectorsAndLeaveItsCountAlo
 TEST_F(LevelScene, TheBusWaitsFrozenForTheInstructionAndDrivesOnAtEachStage) {
     std::vector<std::pair<std::string, bool>> driveCalls;
     LevelsScript::SetVehicleDrive = [&](GameObject& v, bool drive) { driveCalls.emplace_back(v.name, drive); };
-    Play(true, 7);
+    Play(true, 5);
+    PassCutScene();  // the level and its bus are shown after it
     Frame();
-    GameObject* bus = Obj("/Levels/L7/Bus");
+    GameObject* bus = Obj("/Levels/L5/Bus");
     auto* rb = bus->GetComponent<Rigidbody>();
     EXPECT_TRUE(bus->activeInHierarchy());
     EXPECT_TRUE(rb->isKinematic);
@@ -159,7 +187,7 @@ TEST_F(LevelScene, TheBusWaitsFrozenForTheInstructionAndDrivesOnAtEachStage) {
     Frame();
     EXPECT_TRUE(Shown("/HUD/Display/BusInstruction"));
     EXPECT_FALSE(rb->isKinematic);
-    EXPECT_TRUE(Shown("/Levels/L7/Cars/Car2"));
+    EXPECT_TRUE(Shown("/Levels/L5/Cars/Car2"));
     Kill();
     Frame();
     EXPECT_TRUE(lm().OutcomeStarted());

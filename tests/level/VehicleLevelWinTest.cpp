@@ -82,24 +82,20 @@ TEST_F(VehicleLevelWin, EveryVehicleLevelIsWonByPlayingIt) {
     };
     const Case cases[] = {
         {true, 2, [](VehicleLevelWin& t) { t.CatchAndShoot({"/Levels/L2/RedCar"}, 40); }},
+        {true, 3,
+         [](VehicleLevelWin& t) { t.CatchAndShoot({"/Levels/L3/Cars/Car1", "/Levels/L3/Cars/Car2"}, 90); }},
+        {true, 4,
+         [](VehicleLevelWin& t) {
+             t.CatchAndShoot({"/Levels/L4/Quads/Quad1", "/Levels/L4/Quads/Quad2", "/Levels/L4/Quads/Quad3"}, 60);
+         }},
         {true, 5,
          [](VehicleLevelWin& t) {
-             t.CatchAndShoot({"/Levels/L5/Quads/Quad1", "/Levels/L5/Quads/Quad2", "/Levels/L5/Quads/Quad3"}, 60);
-         }},
-        {true, 6,
-         [](VehicleLevelWin& t) {
-             t.CatchAndShoot({"/Levels/L6/Cars/Car1", "/Levels/L6/Cars/Car2", "/Levels/L6/Cars/Car3",
-                              "/Levels/L6/Cars/Car4", "/Levels/L6/Cars/Car5"},
-                             120);
-         }},
-        {true, 7,
-         [](VehicleLevelWin& t) {
              // The officer escorts the bus; the gangster cars come round the ring at it.
-             GameObject* bus = t.Obj("/Levels/L7/Bus");
+             GameObject* bus = t.Obj("/Levels/L5/Bus");
              const Vector3 start = bus->transform()->position();
              t.RunUntil(200, [&] {
                  t.RideUpTo(bus, 14);
-                 for (const char* path : {"/Levels/L7/Cars/Car1", "/Levels/L7/Cars/Car2"}) {
+                 for (const char* path : {"/Levels/L5/Cars/Car1", "/Levels/L5/Cars/Car2"}) {
                      GameObject* v = SceneLoader::FindLive(path);
                      if (v && v->activeInHierarchy() && v->GetComponent<CheckDistance>()->isout)
                          t.ShootDown(v->transform()->Find("Gangsters")->gameObject());
@@ -107,6 +103,16 @@ TEST_F(VehicleLevelWin, EveryVehicleLevelIsWonByPlayingIt) {
                  return t.Won();
              });
              EXPECT_GT(Vector3::Distance(bus->transform()->position(), start), 25.0f) << "the bus drove its route";
+         }},
+        {true, 6,
+         [](VehicleLevelWin& t) {
+             t.CatchAndShoot({"/Levels/L6/Cars/Car1", "/Levels/L6/Cars/Car2", "/Levels/L6/Cars/Quad"}, 90);
+         }},
+        {true, 8,
+         [](VehicleLevelWin& t) {
+             t.CatchAndShoot({"/Levels/L8/Cars/Car1", "/Levels/L8/Cars/Car2", "/Levels/L8/Cars/Car3",
+                              "/Levels/L8/Cars/Car4"},
+                             90);
          }},
         {false, 1,
          [](VehicleLevelWin& t) {

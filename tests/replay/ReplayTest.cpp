@@ -1,4 +1,4 @@
-// Replays of real levels: the fixture level by the wall (chapter 1, level 3) is played by scripted
+// Replays of real levels: the container yard's fight (chapter 1, level 7) is played by scripted
 // input through the recorder the game uses, won, written, and played back in a fresh engine,
 // which must reach every recorded hash and the same outcome. A replay with one input taken out
 // must not. The file is also left for the command-line check (replay_headless_cli).
@@ -96,31 +96,55 @@ protected:
         Input::ReleaseKey("e");
         EXPECT_TRUE(health->dead) << path;
     }
+    // Walks forward (the Vertical axis), turning with Q and E, to within a metre of `to`.
+    void WalkTo(Vector3 to) {
+        Transform* body = LevelManager::Instance()->PlayerMain->transform()->Find("FPS Player");
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            Vector3 d = to - body->position(), f = body->forward();
+            d.y = 0;
+            if (d.magnitude() < 1.0f) break;
+            const float off = std::atan2(f.x * d.z - f.z * d.x, f.x * d.x + f.z * d.z) * 57.29578f;
+            const char* want = off > 10 ? "q" : off < -10 ? "e" : nullptr;
+            for (const char* k : {"q", "e"})
+                if (Input::GetKey(k) && (!want || std::string(k) != want)) Input::ReleaseKey(k);
+            if (want && !Input::GetKey(want)) Input::PressKey(want);
+            Input::SetAxis("Vertical", std::abs(off) < 45 ? 1.0f : 0.0f);
+            engine_->Frame(kFrame);
+        }
+        Input::SetAxis("Vertical", 0);
+        Input::ReleaseKey("q");
+        Input::ReleaseKey("e");
+        Seconds(0.5f);
+    }
 
-    // Plays the level by the wall to its win through the game's recorder; the replay file.
+    // Plays the container yard to its win through the game's recorder; the replay file.
     std::filesystem::path RecordAWin() {
         Engine& e = NewEngine();
         ReplayRecorder recorder(e, [] { return 4242u; });
         GameData g;
         g.coins = 100;
-        g.chapters = {{true, 3}, {false, 1}};
+        g.chapters = {{true, 7}, {false, 1}};
         std::filesystem::create_directories(SaveLoadManager::SavePath().parent_path());
         EXPECT_TRUE(SaveLoadManager::SaveDate(g));
         GameManager& gm = *GameManager::Instance();
         gm.isSimpleMode = true;
-        gm.CurrentLevel = 3;
+        gm.CurrentLevel = 7;
         gm.CurrentBike = 1;
         gm.CurrentChracter = 1;
         gm.SessionStatus = 1;
         EXPECT_TRUE(e.LoadSceneNow("GamePlay"));
         EXPECT_TRUE(recorder.Recording());
-        Seconds(6.0f);  // the cut scene, the cover and the mount
+        Seconds(6.0f);  // the cover and the mount
         Press("/HUD/InstructionPanel/Close");
         Press("/HUD/Controls/Riding/BikeExit");
         Seconds(2.5f);
         EXPECT_TRUE(LevelManager::Instance()->IsEqipedMode);
-        ShootDown("/Levels/L3/Gangsters/Gangster1");
-        ShootDown("/Levels/L3/Gangsters/Gangster2");
+        // The two in sight along the open strip between the stacks first, then up the strip to
+        // the mouth of the lane where the third one waits.
+        ShootDown("/Levels/L7/Gangsters/Gangster2");
+        ShootDown("/Levels/L7/Gangsters/Gangster3");
+        WalkTo({-346.5f, 0.12f, 339.5f});
+        ShootDown("/Levels/L7/Gangsters/Gangster1");
         Seconds(2.5f);
         EXPECT_EQ(LevelOutcome(), "won");
         return recorder.Finish();
@@ -134,7 +158,7 @@ protected:
 TEST_F(ReplayLevel, AWonLevelPlaysBackToEveryRecordedHashAndTheSameOutcome) {
     const std::filesystem::path file = RecordAWin();
     ASSERT_FALSE(file.empty());
-    EXPECT_EQ(file.filename(), "replay-chapter1-level3.json");
+    EXPECT_EQ(file.filename(), "replay-chapter1-level7.json");
     Replay r;
     std::string error;
     ASSERT_TRUE(Replay::ReadFile(file, r, error)) << error;
