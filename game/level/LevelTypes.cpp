@@ -6,6 +6,7 @@
 #include "game/level/GameTutorial.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelsScript.h"
+#include "game/level/TimedHide.h"
 #include "game/level/TouchControls.h"
 
 namespace sc {
@@ -18,6 +19,7 @@ void RegisterLevelTypes() {
     r.Register<GameTutorial>("GameTutorial");
     r.Register<FallGuard>("FallGuard");
     r.Register<TouchControls>("TouchControls");
+    r.Register<TimedHide>("TimedHide");
 }
 
 }  // namespace sc

@@ -155,6 +155,28 @@ TEST_F(StagedLevel, ALevelsOwnStageTextsComeBeforeTheDirectorsAndLeaveItsCountAl
     LanguageManager::mLanguage = Language::English;
 }
 
+TEST_F(StagedLevel, AStagesBannerGoesOnceReadAndComesBackWithTheNextStage) {
+    Play(true, 6);
+    Frame();
+    CloseInstruction();
+    Kill();
+    Kill();
+    Frame();
+    ASSERT_TRUE(Shown("/HUD/Display/CarInstruction"));
+    Seconds(5.9f);
+    EXPECT_TRUE(Shown("/HUD/Display/CarInstruction"));
+    Seconds(0.2f);
+    EXPECT_FALSE(Shown("/HUD/Display/CarInstruction")) << "not over the chase for the rest of the level";
+    Kill();
+    Frame();
+    EXPECT_TRUE(Shown("/HUD/Display/CarInstruction"));
+    EXPECT_EQ(StageText(), "a quad rider makes a run for it: catch him");
+    Seconds(5.9f);
+    EXPECT_TRUE(Shown("/HUD/Display/CarInstruction")) << "its full time again";
+    Seconds(0.2f);
+    EXPECT_FALSE(Shown("/HUD/Display/CarInstruction"));
+}
+
 TEST_F(LevelScene, TheBusWaitsFrozenForTheInstructionAndDrivesOnAtEachStage) {
     std::vector<std::pair<std::string, bool>> driveCalls;
     LevelsScript::SetVehicleDrive = [&](GameObject& v, bool drive) { driveCalls.emplace_back(v.name, drive); };
@@ -187,6 +209,8 @@ TEST_F(LevelScene, TheBusWaitsFrozenForTheInstructionAndDrivesOnAtEachStage) {
     Frame();
     EXPECT_TRUE(Shown("/HUD/Display/BusInstruction"));
     EXPECT_FALSE(rb->isKinematic);
+    Seconds(6.1f);
+    EXPECT_FALSE(Shown("/HUD/Display/BusInstruction")) << "the banner goes once read";
     EXPECT_TRUE(Shown("/Levels/L5/Cars/Car2"));
     Kill();
     Frame();
