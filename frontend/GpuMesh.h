@@ -1,5 +1,6 @@
 #pragma once
-// A mesh uploaded to the GPU: interleaved position, normal, colour, texture coordinates; 32-bit indices.
+// A mesh uploaded to the GPU: interleaved position, normal and colour (bytes), texture coordinates;
+// 16-bit indices up to 65,536 vertices, 32-bit past that.
 
 #include <cstddef>
 
@@ -27,6 +28,7 @@ public:
 private:
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t indexCount_ = 0;
+    bool shortIndices_ = false;
     size_t vboBytes_ = 0, iboBytes_ = 0;
     Float3 centre_;
     float radius_ = 0;

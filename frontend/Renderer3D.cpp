@@ -267,14 +267,11 @@ int SkyFan(Float3 right, Float3 up, Float3 forward, float tanX, float tanY, floa
 }  // namespace
 
 Renderer3D::Renderer3D() {
-    for (int lamps = 0; lamps < 2; ++lamps)
-        for (int shadows = 0; shadows < 2; ++shadows) {
-            std::string defines = std::string(lamps ? "#define LAMPS\n" : "") + (shadows ? "#define SHADOWS\n" : "");
-            const std::string vs = defines + kMeshVs, fs = defines + kMeshFs;
-            meshShaders_[lamps][shadows].Build(lamps ? "mesh with lamps" : "mesh", vs.c_str(), fs.c_str());
-        }
+    // The variants with the sun's shadows wait for the first frame that has them: each linked
+    // program keeps about 1.5 MB in a software driver, and the low quality never uses them.
+    MeshShader(false, false);
+    MeshShader(true, false);
     particleShader_.Build("particle", kParticleVs, kParticleFs);
-    depthShader_.Build("shadow depth", kDepthVs, kDepthFs);
     skyShader_.Build("sky", kSkyVs, kSkyFs);
     glGenVertexArrays(1, &skyVao_);
     SetShadowMapSize(kDefaultShadowSize);
@@ -324,13 +321,32 @@ Renderer3D::~Renderer3D() {
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
 }
 
+ShaderProgram& Renderer3D::MeshShader(bool lamps, bool shadows) {
+    ShaderProgram& p = meshShaders_[lamps ? 1 : 0][shadows ? 1 : 0];
+    if (!p.Id()) {
+        std::string defines = std::string(lamps ? "#define LAMPS\n" : "") + (shadows ? "#define SHADOWS\n" : "");
+        const std::string vs = defines + kMeshVs, fs = defines + kMeshFs;
+        p.Build(lamps ? "mesh with lamps" : "mesh", vs.c_str(), fs.c_str());
+    }
+    return p;
+}
+
 void Renderer3D::SetShadowMapSize(int size) {
     size = std::clamp(size, 256, 4096);
-    if (size == shadowSize_ && shadowTex_) return;
+    if (size == shadowSize_) return;
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     shadowFbo_ = shadowTex_ = 0;
     shadowSize_ = size;
+    shadowMapFailed_ = false;
+}
+
+// The map itself is made by the first frame with shadows.
+bool Renderer3D::ShadowMapReady() {
+    if (shadowFbo_) return true;
+    if (shadowMapFailed_) return false;
+    const int size = shadowSize_;
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
@@ -353,8 +369,10 @@ void Renderer3D::SetShadowMapSize(int size) {
         // No shadows rather than no game.
         glDeleteFramebuffers(1, &shadowFbo_);
         shadowFbo_ = 0;
+        shadowMapFailed_ = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return shadowFbo_ != 0;
 }
 
 void Renderer3D::SetResolutionScale(float scale) { resolutionScale_ = std::clamp(scale, 0.25f, 1.0f); }
@@ -507,8 +525,8 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         if (u.lightCount >= 0) glUniform1i(u.lightCount, 0);
         return u;
     };
-    ShaderProgram& plainShader = meshShaders_[0][shadows ? 1 : 0];
-    ShaderProgram& lampShader = meshShaders_[1][shadows ? 1 : 0];
+    ShaderProgram& plainShader = MeshShader(false, shadows);
+    ShaderProgram& lampShader = MeshShader(true, shadows);
     MeshUniforms plain = frameUniforms(plainShader), lamps = frameUniforms(lampShader);
     const ShaderProgram* inUse = &lampShader;
 
@@ -696,9 +714,11 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
 }
 
 bool Renderer3D::DrawShadowMap(const RenderFrame& frame, Mat4& shadowMatrix) {
-    if (!shadowFbo_ || !frame.shadows.enabled || !frame.hasSun || frame.sun.intensity <= 0) return false;
+    if (!frame.shadows.enabled || !frame.hasSun || frame.sun.intensity <= 0) return false;
     Float3 dir = frame.sun.direction.Normalized();
     if (dir.Length() < 0.5f || dir.y > -0.05f) return false;  // a sun at or below the horizon casts none here
+    if (!ShadowMapReady()) return false;
+    if (!depthShader_.Id()) depthShader_.Build("shadow depth", kDepthVs, kDepthFs);
     const auto& cam = frame.camera;
     float r = std::clamp(frame.shadows.radius, 5.0f, 500.0f);
     Float3 fwd = cam.rotation.Rotate({0, 0, 1});

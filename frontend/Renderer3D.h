@@ -74,6 +74,9 @@ private:
     bool DrawShadowMap(const RenderFrame& frame, Mat4& shadowMatrix);
 
     bool SceneTarget(int width, int height);
+    // The mesh program of that variant, built the first time it is asked for.
+    ShaderProgram& MeshShader(bool lamps, bool shadows);
+    bool ShadowMapReady();
 
     static constexpr int kDefaultShadowSize = 1024;
     int shadowSize_ = 0;
@@ -85,6 +88,7 @@ private:
     ShaderProgram particleShader_, depthShader_, skyShader_;
     unsigned skyVao_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    bool shadowMapFailed_ = false;
     std::unique_ptr<GpuMesh> primitives_[5];
     // Sphere, cylinder and capsule with 12 and with 6 slices (the full ones have 24).
     std::unique_ptr<GpuMesh> coarse_[3][2];

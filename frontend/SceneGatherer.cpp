@@ -27,13 +27,18 @@ bool Finite(Vector3 v) { return Mathf::IsFinite(v); }
 
 SceneGatherer::~SceneGatherer() = default;
 
-const GpuMesh* SceneGatherer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
+const GpuMesh* SceneGatherer::MeshFor(const std::shared_ptr<Mesh>& mesh, const std::string* file) {
     if (!mesh) return nullptr;
     auto& slot = meshes_[mesh.get()];
     if (slot.source.lock() != mesh) slot = CachedMesh{};  // a new mesh at a recycled address
     slot.source = mesh;
     slot.lastFrame = frameNo_;
     if (!slot.gpu || slot.version != mesh->version()) {
+        // A mesh file's arrays went with its last upload; a new one reads them back.
+        if (mesh->ArraysReleased() && !(file && MeshRenderer::ReadMeshFile(*file, *mesh))) {
+            meshes_.erase(mesh.get());
+            return nullptr;
+        }
         MeshData d;
         d.positions.reserve(mesh->vertices.size());
         for (const auto& v : mesh->vertices) d.positions.push_back(F(v));
@@ -50,6 +55,8 @@ const GpuMesh* SceneGatherer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
         if (!slot.gpu) slot.gpu = std::make_unique<GpuMesh>();
         slot.gpu->Upload(d);  // indices out of range are dropped there
         slot.version = mesh->version();
+        // A mesh file's geometry never changes: the GPU's copy is the one kept.
+        if (file) mesh->ReleaseArrays();
     }
     return slot.gpu.get();
 }
@@ -116,7 +123,7 @@ bool SceneGatherer::Gather(Engine&, RenderFrame& frame) {
         const GpuMesh* mesh = nullptr;
         switch (mr->primitive) {
             case PrimitiveType::None:
-                mesh = MeshFor(mr->mesh);
+                mesh = MeshFor(mr->mesh, mr->FromFile() ? &mr->meshFile : nullptr);
                 break;
             case PrimitiveType::Box:
                 mesh = &renderer_.Primitive(PrimitiveShape::Box);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "frontend/RenderFrame.h"
@@ -30,7 +31,8 @@ public:
     void SetTextures(TextureCache* textures) { textures_ = textures; }
 
 private:
-    const GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    // The uploaded copy of a mesh; a mesh read from `file` gives up its arrays once uploaded.
+    const GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh, const std::string* file = nullptr);
 
     struct CachedMesh {
         std::weak_ptr<Mesh> source;

@@ -14,6 +14,17 @@ void Mesh::Clear() {
     MarkChanged();
 }
 
+void Mesh::ReleaseArrays() {
+    // Swapped with empty ones: clear() would keep the memory.
+    std::vector<Vector3>().swap(vertices);
+    std::vector<Vector3>().swap(normals);
+    std::vector<Vector4>().swap(tangents);
+    std::vector<Color>().swap(colors);
+    std::vector<Vector2>().swap(uv);
+    std::vector<int>().swap(triangles);
+    released_ = true;
+}
+
 void Mesh::RecalculateBounds() {
     if (vertices.empty()) {
         min_ = max_ = Vector3::zero();

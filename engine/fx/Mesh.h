@@ -29,9 +29,16 @@ public:
     void RecalculateBounds();
     Vector3 boundsMin() const { return min_; }
     Vector3 boundsMax() const { return max_; }
+    // Static geometry whose renderer keeps its own copy (a mesh file's, on the GPU) lets the
+    // arrays go; the bounds and the version stay. Filling the arrays again (MeshRenderer::
+    // ReadMeshFile) makes the mesh whole.
+    void ReleaseArrays();
+    bool ArraysReleased() const { return released_; }
+    void ArraysFilled() { released_ = false; }  // read back whole, as before the release
 
 private:
     uint64_t version_ = 0;
+    bool released_ = false;
     Vector3 min_, max_;
 };
 

@@ -22,11 +22,15 @@ public:
     bool unlit = false;  // lamps and glows
     std::string meshFile;  // loaded when the object wakes; the mesh then replaces the primitive
     std::string texture;
-    std::shared_ptr<Mesh> mesh;  // used when primitive is None
+    std::shared_ptr<Mesh> mesh;  // used when primitive is None; a file's gives up its arrays once drawn
 
     void Awake() override;
     // True once a mesh file was loaded into `mesh`.
     bool FromFile() const { return fromFile_; }
+    // Fills a mesh's arrays and bounds from a mesh file (content-relative); false when the file
+    // cannot be read. One Mesh per file is shared by every renderer naming it; a renderer that
+    // uploads it may release its arrays (Mesh::ReleaseArrays) and read them back with this.
+    static bool ReadMeshFile(const std::string& file, Mesh& into);
 
     template <class V>
     void Reflect(V& v) {

@@ -12,9 +12,13 @@ std::shared_ptr<const MeshFileData> MeshCollider::FileData() const {
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(Vector3 scale) const {
-    auto mesh = std::make_unique<btTriangleMesh>();
+    // Three floats a vertex, as the file has them (Bullet's default pads each to four).
+    auto mesh = std::make_unique<btTriangleMesh>(true, false);
     if (!file.empty()) {
-        auto data = FileData();
+        // The shape keeps its own copy of the triangles, so the file's data (with its normals,
+        // texture coordinates and colours) is let go once the shape is built, unless a tool
+        // asked for it.
+        auto data = data_ ? data_ : LoadMeshFile(file, false);
         if (!data || data->indices.empty()) return nullptr;
         // Indexed as stored: adding triangle by triangle would search every vertex for duplicates.
         const size_t n = data->VertexCount();

@@ -19,7 +19,7 @@ public:
     std::vector<int> triangles;     // three indices per triangle
     std::string file;               // when set, the triangles of this mesh file instead
 
-    // The file's triangles (null without a file or when it cannot be read).
+    // The file's triangles (null without a file or when it cannot be read); kept from then on.
     std::shared_ptr<const MeshFileData> FileData() const;
 
     ~MeshCollider() override { Detach(); }  // the shape reads our triangles

@@ -38,6 +38,9 @@ struct PhysicsContactEvent {
 
 class PhysicsWorld {
 public:
+    // Contact manifolds (and pair algorithms) kept ready in a pool; more come from the heap.
+    static constexpr int kContactPoolSize = 512;
+
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MeshFile.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -188,6 +193,36 @@ TEST(Physics, LayerMatrixAndStaticMesh) {
     EXPECT_NEAR(a->transform()->position().y, 0.5f, 0.05f);
     EXPECT_LT(b->transform()->position().y, -3.0f);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, 5));
+}
+
+TEST(Physics, MeshFileColliderKeepsItsTrianglesOnceTheFileIsGone) {
+    // A 10 m square floor at the height 0, in a mesh file as the city's are.
+    MeshFileData floor;
+    floor.positions = {-5, 0, -5, 5, 0, -5, 5, 0, 5, -5, 0, 5};
+    floor.normals = {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
+    floor.uvs.assign(8, 0);
+    floor.colours.assign(16, 255);
+    floor.indices = {0, 2, 1, 0, 3, 2};
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("sc_floor_" + std::to_string(::getpid()) + ".mesh")).string();
+    std::ofstream(path, std::ios::binary) << SerializeMeshFile(floor);
+    Engine e;
+    GameObject* plain = GameObject::Create("Floor");
+    plain->AddComponent<MeshCollider>()->file = path;
+    plain->GetComponent<MeshCollider>()->Refresh();
+    GameObject* wide = GameObject::Create("Wide");
+    wide->transform()->SetPosition({40, 1, 0});
+    wide->transform()->SetLocalScale({3, 1, 1});  // 30 m across
+    wide->AddComponent<MeshCollider>()->file = path;
+    wide->GetComponent<MeshCollider>()->Refresh();
+    std::filesystem::remove(path);  // the shapes hold what they need
+    GameObject* a = Ball({0, 2, 0});
+    GameObject* b = Ball({52, 3, 0});  // past the file's 5 m, inside the scaled 15 m
+    GameObject* off = Ball({8, 2, 0});  // beside the plain floor: falls
+    RunFor(e, 2.0f);
+    EXPECT_NEAR(a->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(b->transform()->position().y, 1.5f, 0.05f);
+    EXPECT_LT(off->transform()->position().y, -3.0f);
 }
 
 TEST(PhysicsLayers, ProjectSettingsDecideWhichLayersPassThrough) {

@@ -110,6 +110,21 @@ TEST(PhysicsWorld, FallingBallEntersAndLeavesTriggerAndLands) {
     EXPECT_NEAR(ball.body->getWorldTransform().getOrigin().y(), 0.5f, 0.05f);
 }
 
+TEST(PhysicsWorld, MoreTouchingPairsThanThePoolHoldsAllStillCollide) {
+    PhysicsWorld w;
+    StaticBox ground(w, {0, -0.5f, 0}, {60, 0.5f, 60});
+    // A grid of balls, each touching the ground and its neighbours: far more manifolds than the pool.
+    std::vector<std::unique_ptr<Ball>> balls;
+    const int side = 30;
+    for (int x = 0; x < side; ++x)
+        for (int z = 0; z < side; ++z)
+            balls.push_back(std::make_unique<Ball>(w, btVector3(x * 0.99f - 15, 0.6f, z * 0.99f - 15)));
+    ASSERT_GT(static_cast<int>(balls.size()), PhysicsWorld::kContactPoolSize);
+    for (int i = 0; i < 50; ++i) w.Step(0.02f);
+    EXPECT_GT(w.Dynamics().getDispatcher()->getNumManifolds(), PhysicsWorld::kContactPoolSize);
+    for (const auto& b : balls) EXPECT_NEAR(b->body->getWorldTransform().getOrigin().y(), 0.5f, 0.05f);
+}
+
 TEST(PhysicsWorld, LayerMatrixLetsBodiesPassThrough) {
     PhysicsWorld w;
     w.Layers().Set(3, 0, false);
