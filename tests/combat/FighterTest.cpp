@@ -256,10 +256,11 @@ TEST_F(Fighters, TheOnFootViewShowsAmmunitionCrosshairHitMarkerAndImpacts) {
     EXPECT_FLOAT_EQ(fpc().recoil(), 0) << "the eyes settle back";
     EXPECT_EQ(ammo.text, std::to_string(mag - 1) + " / " + std::to_string(reserve));
 
-    // At the wall's end, 3 cm from its edge: sparks, but no mark half off the face, floating in
-    // the air beside it.
-    Walk(ByWall(-1.5f, 0, 5.97f));
-    Face(ByWall(4.3f, 1.5f, 5.97f));
+    // At the wall's end, closer to its edge than half a mark: sparks, but no mark half off the
+    // face, floating in the air beside it.
+    const float edge = 6.0f - fx.markSize * 0.1f;
+    Walk(ByWall(-1.5f, 0, edge));
+    Face(ByWall(4.3f, 1.5f, edge));
     Input::PressKey("f");
     Frame();
     Input::ReleaseKey("f");
@@ -268,7 +269,8 @@ TEST_F(Fighters, TheOnFootViewShowsAmmunitionCrosshairHitMarkerAndImpacts) {
     for (auto& m : fx.marks())
         if (m.Get() && m->activeSelf()) {
             ++marks;
-            EXPECT_LT(std::abs(m->transform()->position().z - ByWall(0, 0, 0).z), 5.9f) << "none at the edge";
+            EXPECT_LE(std::abs(m->transform()->position().z - ByWall(0, 0, 0).z) + fx.markSize * 0.5f, 6.0f)
+                << "wholly on the face";
         }
     EXPECT_EQ(marks, 1);
     Seconds(0.5f);
