@@ -77,19 +77,21 @@ void MinimapPainter::Draw(UiPainter& painter, const CanvasLayout& layout, Textur
     std::vector<Dot> dots;
     if (!Layout(layout, box, dots)) return;
     const float unit = box.Width() / kSize;
-    UiPainter::ImageStyle back;
-    back.colour = {0.06f, 0.08f, 0.12f, 0.72f};
-    back.rounding = 10 * unit;
-    painter.Image(box, back);
     std::string picture;
     float uv[8];
-    if (textures && PlanUvs(picture, uv)) {
-        if (unsigned tex = textures->GetFile(SceneLoader::ResolveContentPath(picture))) {
-            float xy[8];
-            const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            for (int k = 0; k < 4; ++k) box.Point(corners[k][0], corners[k][1], xy[k * 2], xy[k * 2 + 1]);
-            painter.Quad(xy, uv, tex, {1, 1, 1, 0.85f});
-        }
+    unsigned plan = textures && PlanUvs(picture, uv) ? textures->GetFile(SceneLoader::ResolveContentPath(picture)) : 0;
+    if (plan) {
+        // The street plan covers the whole box, so no backing is drawn under it: its tint and
+        // opacity give what 85 % of plan over the dark backing gave.
+        float xy[8];
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k) box.Point(corners[k][0], corners[k][1], xy[k * 2], xy[k * 2 + 1]);
+        painter.Quad(xy, uv, plan, {0.89f, 0.89f, 0.89f, 0.96f});
+    } else {
+        UiPainter::ImageStyle back;
+        back.colour = {0.06f, 0.08f, 0.12f, 0.72f};
+        back.rounding = 10 * unit;
+        painter.Image(box, back);
     }
     painter.Outline(box, {0.85f, 0.88f, 0.95f, 0.6f}, 2 * unit);
     for (const Dot& d : dots) {

@@ -72,6 +72,7 @@ PlaySession::PlaySession(GameWindow& window, Engine& engine, Hooks hooks, const 
     renderer_ = std::make_unique<Renderer3D>();
     imgui_ = std::make_unique<ImGuiLayer>(window, extraGlyphs);
     textures_ = std::make_unique<TextureCache>("");
+    textures_->SetNearestMipLevel(SoftwareRenderer());
     gatherer_ = std::make_unique<SceneGatherer>(*renderer_);
     gatherer_->SetTextures(textures_.get());
     ui_ = std::make_unique<UiRenderer>(*textures_);

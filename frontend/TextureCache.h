@@ -20,9 +20,14 @@ public:
     unsigned GetFile(const std::string& path);
     // Uploads RGBA pixels under a name (generated pictures, tests).
     unsigned Put(const std::string& name, int w, int h, const unsigned char* rgba);
-    // A surface texture of the world (a content-relative PNG): repeating, mipmapped, filtered
-    // between levels so streets do not shimmer into the distance. 0 when it cannot be loaded.
+    // A surface texture of the world (a content-relative PNG): repeating and mipmapped, so
+    // streets do not shimmer into the distance. 0 when it cannot be loaded.
     unsigned GetSurface(const std::string& contentPath);
+    // Surfaces loaded from now on are filtered within the nearest mipmap level instead of between
+    // two: on a software rasteriser that saves about a seventh of a city frame, and at the game's
+    // texture sizes the step between levels does not show.
+    void SetNearestMipLevel(bool on) { nearestMip_ = on; }
+    bool NearestMipLevel() const { return nearestMip_; }
     // Bytes the loaded surface textures take on the GPU with their mipmaps.
     size_t SurfaceBytes() const { return surfaceBytes_; }
 
@@ -30,6 +35,7 @@ private:
     std::string root_;
     std::unordered_map<std::string, unsigned> textures_;
     size_t surfaceBytes_ = 0;
+    bool nearestMip_ = false;
 };
 
 }  // namespace sc

@@ -29,6 +29,7 @@
 #include "engine/ui/UiTypes.h"
 #include "frontend/PlaySession.h"
 #include "kits/fade/ScreenFade.h"
+#include "kits/minimap/MiniMap.h"
 #include "tests/frontend/FrontendTestSupport.h"
 #include "tests/support/GameHarness.h"
 
@@ -435,6 +436,35 @@ TEST_F(PlayFixture, PicturesAreDrawnTintedAndFilledBars) {
     auto low = MeanAround(s, 940, 450), high = MeanAround(s, 940, 300);  // bar spans y 260..460
     EXPECT_GT(low.r + low.g, 1.8f);
     EXPECT_LT(high.r + high.g, 1.8f);
+    std::filesystem::remove(file);
+}
+
+// The HUD map: its dark backing while there is no street plan; the plan, when there is one,
+// covers the whole box in its own colours (nothing drawn under it shows through).
+TEST_F(PlayFixture, TheMapShowsItsStreetPlanOrItsBackingWithoutOne) {
+    auto* map = GameObject::Create("MiniMap")->AddComponent<MiniMap>();
+    map->target = bike_->transform();
+    const int x = 930, y = 125;  // inside the map's box (905..1055, 100..250), clear of the dots
+    Screenshot bare = Shot("play_map_bare.png");
+    auto backing = MeanAround(bare, x, y), beside = MeanAround(bare, 880, y);
+    EXPECT_LT(backing.b, beside.b - 0.2f) << "the dark backing over the sky";
+
+    auto file = std::filesystem::temp_directory_path() / "sc-frontend-plan.png";
+    std::vector<unsigned char> px(16 * 16 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = px[i + 1] = 255;
+        px[i + 2] = 0;
+        px[i + 3] = 255;
+    }
+    ASSERT_TRUE(stbi_write_png(file.string().c_str(), 16, 16, 4, px.data(), 16 * 4));
+    map->picture = file.string();
+    map->pictureMin = {-200, -200};
+    map->pictureSize = {400, 400};
+    Screenshot plan = Shot("play_map_plan.png");
+    auto yellow = MeanAround(plan, x, y);
+    EXPECT_GT(yellow.r, 0.75f);
+    EXPECT_GT(yellow.g, 0.75f);
+    EXPECT_LT(yellow.b, 0.25f);
     std::filesystem::remove(file);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/fx/Camera.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneGatherer.h"
+#include "frontend/TextureCache.h"
 #include "tests/frontend/FrontendTestSupport.h"
 
 namespace sc {
@@ -341,6 +342,53 @@ TEST_F(RenderFixture, TheOpaquePassSentInPiecesGivesTheSamePicture) {
     ASSERT_EQ(whole.width, pieces.width);
     ASSERT_EQ(whole.rgba.size(), pieces.rgba.size());
     EXPECT_TRUE(whole.rgba == pieces.rgba);
+}
+
+// The cheaper filter for software rasterisers samples one mipmap level, not two; a paved street
+// seen into the distance still shows its texture, and the same picture within a few percent.
+TEST_F(RenderFixture, SurfacesFilteredWithinOneMipLevelLookAsBefore) {
+    TextureCache between(""), within("");
+    within.SetNearestMipLevel(true);
+    const unsigned a = between.GetSurface("world/city/paving.png"), b = within.GetSurface("world/city/paving.png");
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    auto minFilter = [](unsigned tex) {
+        GLint f = 0;
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &f);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return f;
+    };
+    EXPECT_EQ(minFilter(a), GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(minFilter(b), GL_LINEAR_MIPMAP_NEAREST);
+
+    RenderFrame f;
+    f.camera.position = {0, 1.5f, 0};
+    f.camera.rotation = QuatF::Euler(10, 0, 0);
+    f.fog.enabled = false;
+    // 8 m across, 100 m ahead, the paving repeating every 2 m.
+    MeshData m;
+    m.positions = {{-4, 0, 1}, {-4, 0, 101}, {4, 0, 101}, {4, 0, 1}};
+    m.normals.assign(4, {0, 1, 0});
+    m.uvs = {{0, 0}, {0, 50}, {4, 50}, {4, 0}};
+    m.indices = {0, 1, 2, 0, 2, 3};
+    m.FixWinding();
+    GpuMesh mesh;
+    mesh.Upload(m);
+    RenderFrame::Draw street{&mesh, Mat4::Identity(), {1, 1, 1, 1}, false, false, true};
+    f.draws = {street};
+    Screenshot flat = Draw(f, "street_plain.png");
+    f.draws[0].texture = a;
+    Screenshot two = Draw(f, "street_two_levels.png");
+    f.draws[0].texture = b;
+    Screenshot one = Draw(f, "street_one_level.png");
+    for (int y : {450, 550, 680}) {
+        auto p = MeanAround(flat, 640, y, 6), t = MeanAround(two, 640, y, 6), o = MeanAround(one, 640, y, 6);
+        EXPECT_LT(t.r, p.r - 0.1f) << "the paving darkens the white street at y " << y;
+        EXPECT_NEAR(o.r, t.r, 0.05f) << y;
+        EXPECT_NEAR(o.g, t.g, 0.05f) << y;
+        EXPECT_NEAR(o.b, t.b, 0.05f) << y;
+    }
 }
 
 TEST_F(RenderFixture, CustomMeshUsesItsVertexAlphaFromBothSides) {
