@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/fx/Atmosphere.h"
 #include "engine/fx/Camera.h"
+#include "engine/fx/Light.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneGatherer.h"
 #include "frontend/TextureCache.h"
@@ -447,6 +448,31 @@ TEST_F(RenderFixture, TheFirstEnabledAtmosphereOnAnActiveObjectIsTheSky) {
         ASSERT_TRUE(gatherer.Gather(engine, f));
         EXPECT_TRUE(f.customSky);
         EXPECT_FLOAT_EQ(f.skyZenith.z, c.zenithBlue);
+    }
+}
+
+// Night lamps (the street's, a bike's headlight, the officer's torch) are tagged "streetlamp" and
+// shine only where the level's sky says its lamps burn: by day a headlight would bleach the road.
+TEST_F(RenderFixture, LampsTaggedForTheNightShineOnlyUnderANightSky) {
+    Engine engine;
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    auto* sky = GameObject::Create("Atmosphere")->AddComponent<Atmosphere>();
+    GameObject* headlight = GameObject::Create("Headlight");
+    headlight->tag = "streetlamp";
+    headlight->AddComponent<Light>()->range = 22;
+    GameObject* police = GameObject::Create("PoliceLamp");
+    police->AddComponent<Light>()->range = 6;
+    engine.RunFrames(1);
+    SceneGatherer gatherer(*renderer_);
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        sky->streetLamps = night;
+        RenderFrame f;
+        ASSERT_TRUE(gatherer.Gather(engine, f));
+        bool wide = false, small = false;
+        for (const auto& l : f.lights) (l.range > 20 ? wide : small) = true;
+        EXPECT_EQ(wide, night) << "the headlight";
+        EXPECT_TRUE(small) << "the police lamp, day and night";
     }
 }
 
