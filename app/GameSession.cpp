@@ -13,8 +13,9 @@ void ApplyToWindow(const GameSettings& s, PlaySession& session, GameWindow& wind
     // At the start --fullscreen wins over a windowed setting.
     if (!atStart || s.fullscreen) window.SetFullscreen(s.fullscreen);
     session.SetFrameTimeOverlay(s.frameTimeOverlay);
-    // Automatic holds the frame rate by lowering the 3D resolution and the shadows; it starts
-    // lower on a software renderer, where the 3D view costs most.
+    // Automatic holds the frame rate by lowering the 3D resolution and the shadows; it starts at
+    // the bottom on a software renderer, where the 3D view costs most: two cores settle there
+    // anyway, and the sharper levels' shadow map and programs are made only if it climbs.
     switch (s.graphics) {
         case GameSettings::Graphics::Low:
             session.SetQuality(QualityGovernor::kLow);
@@ -28,7 +29,7 @@ void ApplyToWindow(const GameSettings& s, PlaySession& session, GameWindow& wind
         case GameSettings::Graphics::Automatic:
             // Not again on every settings change: the level it found stays.
             if (atStart || !session.Quality().Automatic())
-                session.SetAutomaticQuality(PlaySession::SoftwareRenderer() ? QualityGovernor::kMedium
+                session.SetAutomaticQuality(PlaySession::SoftwareRenderer() ? QualityGovernor::kLow
                                                                             : QualityGovernor::kHigh);
             break;
     }

@@ -404,6 +404,14 @@ bool Renderer3D::SceneTarget(int width, int height) {
     return false;
 }
 
+bool Renderer3D::HasDepth(unsigned framebuffer) {
+    GLint type = GL_NONE;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, framebuffer ? GL_DEPTH_ATTACHMENT : GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    return type != GL_NONE;
+}
+
 const GpuMesh& Renderer3D::Primitive(PrimitiveShape shape) const { return *primitives_[static_cast<int>(shape)]; }
 
 const GpuMesh& Renderer3D::DetailFor(const GpuMesh& mesh, float pixelRadius) const {
@@ -444,12 +452,15 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     bool shadows = DrawShadowMap(frame, shadowMatrix);
     lap(stats_.shadowMs);
     // Below full resolution the view is drawn into a smaller picture of its own and stretched
-    // onto the window afterwards; the interface is drawn over it at the window's resolution.
+    // onto the window afterwards; the interface is drawn over it at the window's resolution. The
+    // window has no depth buffer (it would be one more window-sized buffer that only the sharpest
+    // quality uses), so at full resolution the view has a picture of its own too, copied over.
     const int screenWidth = width, screenHeight = height;
     bool scaled = false;
-    if (resolutionScale_ < 0.999f) {
-        int w = std::max(1, static_cast<int>(std::lround(width * resolutionScale_)));
-        int h = std::max(1, static_cast<int>(std::lround(height * resolutionScale_)));
+    if (resolutionScale_ < 0.999f || !HasDepth(static_cast<unsigned>(screenFbo))) {
+        const float scale = resolutionScale_ < 0.999f ? resolutionScale_ : 1.0f;
+        int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+        int h = std::max(1, static_cast<int>(std::lround(height * scale)));
         if (SceneTarget(w, h)) {
             scaled = true;
             width = w;
@@ -705,7 +716,9 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
-        glBlitFramebuffer(0, 0, width, height, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        const bool same = width == screenWidth && height == screenHeight;
+        glBlitFramebuffer(0, 0, width, height, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                          same ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
         glViewport(0, 0, screenWidth, screenHeight);
     }

@@ -74,6 +74,7 @@ private:
     bool DrawShadowMap(const RenderFrame& frame, Mat4& shadowMatrix);
 
     bool SceneTarget(int width, int height);
+    static bool HasDepth(unsigned framebuffer);  // binds it
     // The mesh program of that variant, built the first time it is asked for.
     ShaderProgram& MeshShader(bool lamps, bool shadows);
     bool ShadowMapReady();

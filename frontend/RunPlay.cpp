@@ -252,7 +252,7 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
         PlaySession session(*window, engine, hooks, GlyphCollector::FromFolder(ProjectSettings::ContentDir()));
         if (setup.ready) setup.ready(session, *window);
         if (o.graphics == QualityGovernor::kLevels)
-            session.SetAutomaticQuality(PlaySession::SoftwareRenderer() ? QualityGovernor::kMedium
+            session.SetAutomaticQuality(PlaySession::SoftwareRenderer() ? QualityGovernor::kLow
                                                                         : QualityGovernor::kHigh);
         else if (o.graphics >= 0)
             session.SetQuality(o.graphics);

@@ -17,6 +17,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string&
     if (!wav) return nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->samples_ = std::move(wav->samples);
+    clip->sampleCount_ = clip->samples_.size();
+    clip->file_ = file;
     clip->frequency_ = wav->sampleRate;
     clip->channels_ = wav->channels;
     clip->path_ = path;
@@ -33,9 +35,30 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
     c->name_ = name;
     c->path_ = "generated:" + name;
     c->samples_ = std::move(samples);
+    c->sampleCount_ = c->samples_.size();
     c->frequency_ = frequency;
     c->channels_ = channels;
     return c;
+}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+    if (released_) {
+        std::string error;
+        std::optional<WavData> wav = WavReader::Load(file_, error);
+        // The same file as before, or silence rather than other samples.
+        if (wav && wav->channels == channels_ && wav->sampleRate == frequency_ && wav->samples.size() == sampleCount_)
+            samples_ = std::move(wav->samples);
+        else
+            samples_.assign(sampleCount_, 0);
+        released_ = false;
+    }
+    return samples_;
+}
+
+void AudioClip::ReleaseSamples() {
+    if (file_.empty()) return;
+    std::vector<int16_t>().swap(samples_);
+    released_ = true;
 }
 
 }  // namespace sc

@@ -21,13 +21,19 @@ public:
     float length() const { return frequency_ > 0 ? static_cast<float>(frames()) / frequency_ : 0.0f; }
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
-    size_t frames() const { return channels_ > 0 ? samples_.size() / static_cast<size_t>(channels_) : 0; }
-    // Interleaved 16-bit samples.
-    const std::vector<int16_t>& samples() const { return samples_; }
+    size_t frames() const { return channels_ > 0 ? sampleCount_ / static_cast<size_t>(channels_) : 0; }
+    // Interleaved 16-bit samples; a released clip reads its file again for them.
+    const std::vector<int16_t>& samples() const;
+    // The sound output keeps its own copy (or plays nothing): a clip loaded from a file lets its
+    // samples go until they are asked for again. A clip made in code keeps them.
+    void ReleaseSamples();
+    bool SamplesReleased() const { return released_; }
 
 private:
-    std::string path_, name_;
-    std::vector<int16_t> samples_;
+    std::string path_, name_, file_;
+    mutable std::vector<int16_t> samples_;
+    size_t sampleCount_ = 0;
+    mutable bool released_ = false;
     int frequency_ = 0;
     int channels_ = 0;
 };

@@ -48,6 +48,8 @@ const std::string& SceneAudio::ClipKey(const std::shared_ptr<AudioClip>& clip) {
     std::string key =
         clip->Path().starts_with("generated:") ? clip->Path() + "#" + std::to_string(++generated_) : clip->Path();
     backend_.Clips().Insert(key, clip->frequency(), clip->channels(), clip->samples());
+    // The output has what it needs (its own buffer, or nothing to play on): one copy, not two.
+    clip->ReleaseSamples();
     auto& entry = clipNames_[clip.get()];
     entry = ClipName{clip, std::move(key)};
     return entry.key;

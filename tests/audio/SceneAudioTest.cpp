@@ -6,6 +6,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Transform.h"
@@ -223,6 +224,45 @@ TEST(GameAudioTest, ShippedSirenClipPlaysThroughTheEngine) {
     const auto left = Channel(all, 0, kSettle);
     EXPECT_GT(Rms(left), 0.1);
     EXPECT_GT(PowerAt(left, 960.0, kRate), 10.0 * PowerAt(left, 770.0, kRate));
+}
+
+// The output holds its own copy of a file's samples, so the clip lets its own go; it keeps its
+// length, and a new output (or anything else asking) gets the file's samples again.
+TEST(GameAudioTest, AFileClipHandedToTheOutputKeepsNoSecondCopy) {
+    ProjectSettings::SetAssetsDir(SC_ASSETS_DIR);
+    std::string error;
+    auto wav = WavReader::Load(std::string(SC_ASSETS_DIR) + "/sounds/siren_hilo.wav", error);
+    ASSERT_TRUE(wav) << error;
+    test::GameHarness game;
+    Engine& engine = game.engine();
+    auto clip = AudioClip::Load("sounds/siren_hilo.wav", error);
+    ASSERT_TRUE(clip) << error;
+    const float length = clip->length();
+    auto* s = GameObject::Create("PoliceLights")->AddComponent<AudioSource>();
+    s->clip = clip;
+    s->loop = true;
+    for (int round = 0; round < 2; ++round) {
+        GameAudio audio(engine, AudioDevice::OpenLoopback(kRate), SC_ASSETS_DIR);
+        if (!audio.Audible()) GTEST_SKIP() << "OpenAL Soft loopback device not available";
+        s->Play();
+        std::vector<float> all, part;
+        for (int f = 0; f < 36; ++f) {
+            engine.Frame(1.0f / 60.0f);
+            audio.Backend().Device().Render(part, kFrame);
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        EXPECT_TRUE(clip->SamplesReleased()) << round;
+        EXPECT_FLOAT_EQ(clip->length(), length) << round;
+        EXPECT_GT(Rms(Channel(all, 0, kSettle)), 0.1) << "round " << round << " is heard";
+        s->Stop();
+    }
+    EXPECT_EQ(clip->samples(), wav->samples);
+    EXPECT_FALSE(clip->SamplesReleased());
+    // A clip made in code has nothing to read back: it keeps its samples.
+    auto tone = Tone("tone", 440, 0.1);
+    tone->ReleaseSamples();
+    EXPECT_FALSE(tone->SamplesReleased());
+    EXPECT_EQ(tone->frames(), static_cast<size_t>(0.1 * kRate));
 }
 
 }  // namespace
