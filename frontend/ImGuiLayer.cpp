@@ -96,20 +96,33 @@ ImGuiLayer::ImGuiLayer(GameWindow& window, const std::string& extraGlyphs) : win
         ImGui::DestroyContext();
         throw std::runtime_error("cannot start Dear ImGui on this GL context");
     }
-    // Upload the atlas now, then drop the CPU copies (alpha and RGBA pixels, the font sources):
-    // the GL texture is all that drawing needs.
-    if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+    // Upload the atlas now, then drop the CPU copies (alpha pixels, the font sources): the GL
+    // texture is all that drawing needs. The backend would first widen the atlas to RGBA, on the
+    // CPU and again in the driver (four bytes a texel of which three are always white); it is
+    // handed one white texel instead and the atlas is stored below as one channel.
+    unsigned char* alpha = nullptr;
+    int aw = 0, ah = 0;
+    io.Fonts->GetTexDataAsAlpha8(&alpha, &aw, &ah);
+    static unsigned int white = 0xffffffffu;
+    const bool stand_in = alpha && !io.Fonts->TexPixelsRGBA32;
+    if (stand_in) {
+        io.Fonts->TexPixelsRGBA32 = &white;
+        io.Fonts->TexWidth = io.Fonts->TexHeight = 1;
+    }
+    const bool uploaded = ImGui_ImplOpenGL3_CreateDeviceObjects();
+    if (stand_in) {
+        io.Fonts->TexPixelsRGBA32 = nullptr;  // not ours to free
+        io.Fonts->TexWidth = aw;
+        io.Fonts->TexHeight = ah;
+    }
+    if (!uploaded) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         throw std::runtime_error("cannot upload the interface's font atlas");
     }
-    // The backend uploads the atlas as RGBA, four bytes a texel of which three are always white;
-    // the driver keeps that copy for good. Store the same texture as one channel instead and let
-    // the sampler read it as white with that alpha: a quarter of the memory, the same picture.
-    unsigned char* alpha = nullptr;
-    int aw = 0, ah = 0;
-    io.Fonts->GetTexDataAsAlpha8(&alpha, &aw, &ah);
+    // One channel, read by the sampler as white with that alpha: a quarter of the memory of
+    // RGBA, the same picture.
     if (alpha && io.Fonts->TexID) {
         GLint bound = 0, unpack = 4;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
