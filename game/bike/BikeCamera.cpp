@@ -31,6 +31,23 @@ void BikeCamera::Start() {
     if (LevelManager* lm = LevelManager::Instance(); lm && lm->CurrentBike) target = lm->CurrentBike->transform();
     Fetch();
     if (bikeScript) TakeViewsFrom(*bikeScript);
+    SnapBehind();
+}
+
+// The camera is shown at each mount, behind the cover: it starts right behind the bike instead of
+// swinging round from where it last looked while the screen clears.
+void BikeCamera::OnEnable() {
+    if (target) SnapBehind();
+}
+
+void BikeCamera::SnapBehind() {
+    if (!target) return;
+    Transform* me = transform();
+    yVelocity = 0.0f;
+    me->SetEulerAngles({Angle, target->eulerAngles().y, 0.0f});
+    const Vector3 direction = me->rotation() * Vector3::back();
+    const Vector3 pivot = target->position() + Vector3{0.0f, height, 0.0f};
+    me->SetPosition(pivot + direction * LineOfSightDistance(pivot, direction));
 }
 
 void BikeCamera::TakeViewsFrom(const BikeControl& bike) {

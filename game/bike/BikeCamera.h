@@ -62,6 +62,7 @@ public:
     }
 
     void Start() override;
+    void OnEnable() override;
     void Update() override;
 
     // On-screen riding controls (values as the controller's touch mode expects them).
@@ -78,6 +79,8 @@ public:
     void TakeViewsFrom(const BikeControl& bike);
     // How far the camera may stand from `pivot` along `direction` before a wall is in the way.
     float LineOfSightDistance(Vector3 pivot, Vector3 direction) const;
+    // Puts the camera straight behind and above the bike, at rest.
+    void SnapBehind();
 
 private:
     void Fetch();

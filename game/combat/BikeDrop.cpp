@@ -32,6 +32,13 @@ void BikeDrop::SetListener(bool on) {
         if (AudioListener* l = cam->GetComponent<AudioListener>()) l->SetEnabled(on);
 }
 
+// A bike shown by the spawner stands parked until the mount's swap, behind the cover, seats the
+// rider: the officer next to it must not see himself already in the saddle.
+void BikeDrop::Awake() {
+    if (opened) return;
+    for (auto& r : BikeRider) Show(r, false);
+}
+
 void BikeDrop::Start() {
     SetListener(false);
     if (!getOutPosition) {

@@ -50,6 +50,7 @@ public:
     static constexpr const char* kGetOutName = "Get Out Position";
     static constexpr const char* kBodyName = "FPS Player";
 
+    void Awake() override;
     void Start() override;
     void BikeExitbtn();
     void GetOut();

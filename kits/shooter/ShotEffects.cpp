@@ -7,6 +7,8 @@
 #include "engine/fx/MeshRenderer.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "kits/shooter/FirstPersonController.h"
 #include "kits/shooter/GunRack.h"
 #include "kits/shooter/ShooterHooks.h"
@@ -27,6 +29,25 @@ ParticleSystem* ShotEffects::MakeBurst(const char* name, Color color, float spee
     p->spread = 55;
     p->maxParticles = 200;
     return p;
+}
+
+// A mark is a flat square on the face that was hit. Near a corner or an edge part of it would
+// stand out past the face into the air, a black square floating beside the wall: it goes only
+// where each of its corners lies on a still face in the same plane (a flush neighbour counts).
+bool ShotEffects::MarkFits(Vector3 point, Vector3 normal, Quaternion facing) const {
+    const float half = markSize * 0.5f;
+    const Vector3 right = facing * Vector3::right(), up = facing * Vector3::up();
+    constexpr float kLift = 0.05f, kPlane = 0.02f;
+    for (const float sx : {-1.0f, 1.0f})
+        for (const float sy : {-1.0f, 1.0f}) {
+            const Vector3 corner = point + right * (sx * half) + up * (sy * half);
+            RaycastHit hit;
+            if (!Physics::Raycast(corner + normal * kLift, -normal, hit, kLift + kPlane, Physics::DefaultRaycastLayers,
+                                  QueryTriggerInteraction::Ignore))
+                return false;
+            if (hit.rigidbody() || hit.distance < kLift - kPlane || Vector3::Dot(hit.normal, normal) < 0.9f) return false;
+        }
+    return true;
 }
 
 void ShotEffects::Awake() {
@@ -107,7 +128,7 @@ void ShotEffects::OnGunShot(Gun& gun, const GunShot& shot) {
         ++sparks;
     }
     // Marks stay only on things that do not move.
-    if (!shot.ray.rigidbody() && !marks_.empty()) {
+    if (!shot.ray.rigidbody() && !marks_.empty() && MarkFits(shot.ray.point, n, Quaternion::LookRotation(n))) {
         GameObject* m = marks_[static_cast<size_t>(nextMark_)].Get();
         nextMark_ = (nextMark_ + 1) % static_cast<int>(marks_.size());
         if (m) {

@@ -1,8 +1,8 @@
 // ShotEffects: what the officer's shots look and feel like, on the body that carries the GunRack.
 // It listens to every gun of the rack: each shot draws a tracer from the muzzle to where the
 // bullet went, kicks the eyes up (recoil, through the FirstPersonController), and where it hit
-// throws sparks and leaves a mark on walls and props (the last `maxMarks` stay) or a puff on a
-// fighter. The effect objects are made once, in the scene, when the component wakes.
+// throws sparks and leaves a mark on walls and props where the whole mark lies on the face (the
+// last `maxMarks` stay) or a puff on a fighter. The effect objects are made once, in the scene, when the component wakes.
 #pragma once
 
 #include <vector>
@@ -52,6 +52,7 @@ public:
     void Update() override;
 
 private:
+    bool MarkFits(Vector3 point, Vector3 normal, Quaternion facing) const;
     ParticleSystem* MakeBurst(const char* name, Color color, float speed, float gravity);
     std::vector<Ref<Gun>> guns_;
     Ref<GameObject> tracer_;

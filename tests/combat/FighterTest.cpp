@@ -256,6 +256,25 @@ TEST_F(Fighters, TheOnFootViewShowsAmmunitionCrosshairHitMarkerAndImpacts) {
     EXPECT_FLOAT_EQ(fpc().recoil(), 0) << "the eyes settle back";
     EXPECT_EQ(ammo.text, std::to_string(mag - 1) + " / " + std::to_string(reserve));
 
+    // At the wall's end, closer to its edge than half a mark: sparks, but no mark half off the
+    // face, floating in the air beside it.
+    const float edge = 6.0f - fx.markSize * 0.1f;
+    Walk(ByWall(-1.5f, 0, edge));
+    Face(ByWall(4.3f, 1.5f, edge));
+    Input::PressKey("f");
+    Frame();
+    Input::ReleaseKey("f");
+    EXPECT_EQ(fx.sparks, 2);
+    marks = 0;
+    for (auto& m : fx.marks())
+        if (m.Get() && m->activeSelf()) {
+            ++marks;
+            EXPECT_LE(std::abs(m->transform()->position().z - ByWall(0, 0, 0).z) + fx.markSize * 0.5f, 6.0f)
+                << "wholly on the face";
+        }
+    EXPECT_EQ(marks, 1);
+    Seconds(0.5f);
+
     // At the fighter: a puff and the hit marker, which goes again.
     const Vector3 at = f.transform()->position();
     Walk({at.x, at.y, at.z - 6});

@@ -209,13 +209,17 @@ TEST_F(LevelScene, TheBikeGoesRightLeftOrStaysByTheTwoProbes) {
 }
 
 // The riding camera is not told which bike to follow: it takes the one the director kept, with
-// that bike's viewpoints, and the on-screen throttle rides it.
+// that bike's viewpoints, when the mount shows it behind the cover, and the on-screen throttle
+// rides it.
 TEST_F(LevelScene, TheRidingCameraFollowsAndRidesTheBikeTheDirectorKept) {
     Input::SetTouchSeen(true);  // ridden with the on-screen buttons
     Play(true, 6, 2);
     Frame();
+    EXPECT_FALSE(Shown("/Camera")) << "on foot until the swap";
+    Seconds(1.5f);  // mounted; dropped from its placement, settled on the street
     auto* cam = Obj("/Camera")->GetComponent<BikeCamera>();
     ASSERT_NE(cam, nullptr);
+    EXPECT_TRUE(Shown("/Camera"));
     GameObject* bike = Obj("/Bikes/Bike2");
     ASSERT_NE(bike, nullptr);
     EXPECT_EQ(cam->target.Get(), bike->transform());
@@ -224,7 +228,6 @@ TEST_F(LevelScene, TheRidingCameraFollowsAndRidesTheBikeTheDirectorKept) {
     EXPECT_EQ(cam->cameraSwitchView[0].Get(), Obj("/Bikes/Bike2/CameraViews/Chase")->transform());
     EXPECT_EQ(cam->BikerMan.Get(), Obj("/Bikes/Bike2/MainBody/Rider/Torso")->transform());  // the rider's body
 
-    Seconds(1.5f);  // dropped from its placement, settled on the street
     CloseInstruction();
     const Vector3 start = bike->transform()->position();
     const Vector3 ahead = lm().CurrentRecord()->SpawnPoint->rotation() * Vector3::forward();
