@@ -70,6 +70,7 @@ double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::
 PlaySession::PlaySession(GameWindow& window, Engine& engine, Hooks hooks, const std::string& extraGlyphs)
     : window_(window), engine_(engine), hooks_(std::move(hooks)) {
     renderer_ = std::make_unique<Renderer3D>();
+    renderer_->SetSplitSubmission(SoftwareRenderer());
     imgui_ = std::make_unique<ImGuiLayer>(window, extraGlyphs);
     textures_ = std::make_unique<TextureCache>("");
     textures_->SetNearestMipLevel(SoftwareRenderer());

@@ -120,6 +120,8 @@ public:
 
     Screenshot Capture() const;
     const RenderFrame& LastFrame() const { return frame_; }
+    const Renderer3D& Renderer() const { return *renderer_; }
+    const TextureCache& Textures() const { return *textures_; }
     const PointerTracker& Pointers() const { return *pointers_; }
     const InputField* FocusedField() const;
 

@@ -66,6 +66,7 @@ public:
     // the opaque pass over in a few pieces lets its threads shade the first while this thread
     // still sends the rest. Pointless on a GPU, which starts as commands arrive.
     void SetSplitSubmission(bool on) { splitSubmission_ = on; }
+    bool SplitSubmission() const { return splitSubmission_; }
     const Stats& LastStats() const { return stats_; }
 
 private:

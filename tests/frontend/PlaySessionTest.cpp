@@ -28,6 +28,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "frontend/PlaySession.h"
+#include "frontend/TextureCache.h"
+#include "frontend/Renderer3D.h"
 #include "kits/fade/ScreenFade.h"
 #include "kits/minimap/MiniMap.h"
 #include "tests/frontend/FrontendTestSupport.h"
@@ -466,6 +468,14 @@ TEST_F(PlayFixture, TheMapShowsItsStreetPlanOrItsBackingWithoutOne) {
     EXPECT_GT(yellow.g, 0.75f);
     EXPECT_LT(yellow.b, 0.25f);
     std::filesystem::remove(file);
+}
+
+// On a software rasteriser (these tests run on llvmpipe) the session sends the 3D view in pieces
+// and filters surfaces within one mipmap level; on a GPU neither.
+TEST_F(PlayFixture, ASoftwareRendererGetsTheCheaperWaysToDrawTheView) {
+    const bool software = PlaySession::SoftwareRenderer();
+    EXPECT_EQ(session_->Renderer().SplitSubmission(), software);
+    EXPECT_EQ(session_->Textures().NearestMipLevel(), software);
 }
 
 TEST_F(PlayFixture, F11SwitchesFullscreenAndBackWithoutReachingTheGame) {

@@ -4,11 +4,17 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MeshFile.h"
 #include "engine/fx/Atmosphere.h"
 #include "engine/fx/Camera.h"
 #include "engine/fx/Light.h"
+#include "engine/fx/MeshRenderer.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneGatherer.h"
 #include "frontend/TextureCache.h"
@@ -421,6 +427,59 @@ TEST_F(RenderFixture, CustomMeshUsesItsVertexAlphaFromBothSides) {
 
 // The gameplay scene keeps its day sky after the levels, and a level may carry its own under its
 // object: the first enabled one on an active object is the sky, so the level's shows while it is on.
+// A mesh file's engine copy gives up its arrays once uploaded; a new view (another window, or the
+// mesh uploaded again after it went unseen) reads the file back and draws the same thing.
+TEST_F(RenderFixture, AFileMeshDrawsAgainAfterItsArraysWereLetGo) {
+    MeshData quad;  // 4 m square on the ground, wound to face up
+    quad.positions = {{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}};
+    quad.normals.assign(4, {0, 1, 0});
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    quad.FixWinding();
+    MeshFileData file;
+    for (const Float3& p : quad.positions) file.positions.insert(file.positions.end(), {p.x, p.y, p.z});
+    file.normals = {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
+    file.uvs.assign(8, 0);
+    file.colours.assign(16, 255);
+    file.indices = quad.indices;
+    const std::string path = std::filesystem::absolute(test::ScreenshotDir() + "/released_quad.mesh").string();
+    std::ofstream(path, std::ios::binary) << SerializeMeshFile(file);
+
+    Engine engine;
+    GameObject* camera = GameObject::Create("Camera");
+    camera->AddComponent<Camera>();
+    camera->transform()->SetPosition({0, 5, 0});
+    camera->transform()->SetRotation(Quaternion::Euler(90, 0, 0));  // straight down
+    auto* mr = GameObject::Create("Quad")->AddComponent<MeshRenderer>();
+    mr->primitive = PrimitiveType::None;
+    mr->color = Color(1, 0, 0, 1);
+    mr->unlit = true;
+    mr->meshFile = path;
+    mr->Awake();
+    ASSERT_TRUE(mr->FromFile());
+    engine.RunFrames(1);
+    const size_t triangles = mr->mesh->triangles.size();
+    ASSERT_EQ(triangles, 6u);
+    for (int view = 0; view < 2; ++view) {
+        SCOPED_TRACE(view == 0 ? "the first upload" : "a new view after the release");
+        SceneGatherer gatherer(*renderer_);
+        RenderFrame f;
+        ASSERT_TRUE(gatherer.Gather(engine, f));
+        const RenderFrame::Draw* drawn = nullptr;
+        for (const auto& d : f.draws)
+            if (d.unlit) drawn = &d;
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->mesh->IndexCount(), triangles);
+        EXPECT_TRUE(mr->mesh->ArraysReleased());
+        EXPECT_TRUE(mr->mesh->vertices.empty());
+        f.fog.enabled = false;
+        Screenshot s = Draw(f, view == 0 ? "released_quad_first.png" : "released_quad_again.png");
+        auto centre = MeanAround(s, s.width / 2, s.height / 2);
+        EXPECT_GT(centre.r, 0.8f);
+        EXPECT_LT(centre.g, 0.2f);
+    }
+    std::remove(path.c_str());
+}
+
 TEST_F(RenderFixture, TheFirstEnabledAtmosphereOnAnActiveObjectIsTheSky) {
     Engine engine;
     GameObject::Create("Camera")->AddComponent<Camera>();
