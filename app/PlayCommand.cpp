@@ -15,6 +15,7 @@
 #include "engine/platform/ActiveServices.h"
 #include "game/GameBoot.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/level/LevelFiles.h"
 #include "game/services/LanguageManager.h"
 #include "game/state/GameManager.h"
 
@@ -118,6 +119,16 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
     if (!GameBoot::PrepareEngine(engine, errors)) {
         for (auto& e : errors) std::cerr << e << "\n";
         return 1;
+    }
+    // A level past its chapter's end would start an empty street with nothing to chase.
+    if (options.demo && options.level > 0) {
+        const int chapter = options.chapter ? options.chapter : 1;
+        const int count = levelfiles::ChapterLevelCount(levelfiles::kIndex, chapter);
+        if (count >= 0 && options.level > count) {
+            std::cerr << "sirencity play: there is no level " << chapter << "-" << options.level << ": chapter "
+                      << chapter << " has " << count << " levels\n";
+            return 2;
+        }
     }
     GameBoot::AttachSubsystems(engine);
     LanguageManager::devKeys = options.dev;
