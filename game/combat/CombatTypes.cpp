@@ -7,6 +7,7 @@
 #include "game/combat/CheckDistance.h"
 #include "game/combat/CombatHooks.h"
 #include "game/combat/GangstaerAtvAnimation.h"
+#include "game/combat/GuideArrow.h"
 #include "game/combat/HelicopterHealthScript.h"
 #include "game/combat/SetBike.h"
 #include "game/combat/SetGuns.h"
@@ -32,6 +33,7 @@ void RegisterCombatTypes() {
     r.Register<StartEnemy>("StartEnemy");
     r.Register<StopCar>("StopCar");
     r.Register<ArrowLookScript>("ArrowLookScript");
+    r.Register<GuideArrow>("GuideArrow");
     r.Register<GangstaerAtvAnimation>("GangstaerAtvAnimation");
     // The chase drives the gangster vehicles with the vehicle kit.
     RegisterVehicleTypes();

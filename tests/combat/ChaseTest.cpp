@@ -6,10 +6,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/ArrowLookScript.h"
 #include "game/combat/CheckDistance.h"
+#include "game/combat/GuideArrow.h"
 #include "game/combat/StartEnemy.h"
 #include "game/combat/StopCar.h"
 #include "kits/minimap/MapMarker.h"
 #include "kits/shooter/Fighter.h"
+#include "kits/shooter/FighterHealth.h"
 #include "kits/vehicles/AIDriver.h"
 #include "kits/vehicles/VehicleController.h"
 
@@ -75,6 +77,22 @@ TEST_F(Chase, TheCarDrivesItsRouteUntilCaughtThenStopsAndLetsItsGangstersOut) {
     EXPECT_TRUE(Stopped(car()));
     EXPECT_EQ(MapMarker::OnOrAbove(car()), nullptr);
     EXPECT_EQ(GangstersShown(), 2);
+    // The arrow turns toward the nearer of them, as the camera sees it; when he falls, the other.
+    for (int round = 0; round < 2; ++round) {
+        Frame();
+        Transform* cam = Camera::main()->transform();
+        FighterHealth* nearest = nullptr;
+        for (FighterHealth* f : FindObjectsOfType<FighterHealth>())
+            if (!f->dead && (!nearest || Vector3::Distance(f->transform()->position(), cam->position()) <
+                                             Vector3::Distance(nearest->transform()->position(), cam->position())))
+                nearest = f;
+        ASSERT_NE(nearest, nullptr);
+        const Vector3 up = Obj("/HUD/Display/Arrow")->transform()->rotation() * Vector3::up();
+        const Vector3 to = nearest->transform()->position() - cam->position();
+        const float want = std::atan2(Vector3::Dot(to, cam->right()), Vector3::Dot(to, Vector3::Cross(cam->right(), Vector3::up())));
+        EXPECT_NEAR(std::atan2(up.x, up.y), want, 0.05f) << "round " << round;
+        if (round == 0) nearest->dead = true;
+    }
     const Vector3 at = car()->transform()->position();
     // Staying beside it does not catch it again.
     Seconds(3.0f);
