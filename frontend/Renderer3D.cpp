@@ -563,10 +563,11 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     bool cullOn = false;
     glDisable(GL_CULL_FACE);
     unsigned boundTexture = 0;  // on unit 0, shared by both programs
-    auto drawOne = [&](const RenderFrame::Draw& d, Float3 centre, float radius, float pixels) {
-        const GpuMesh& mesh = DetailFor(*d.mesh, pixels);
+    auto drawOne = [&](const Visible& v) {
+        const RenderFrame::Draw& d = *v.draw;
+        const GpuMesh& mesh = *v.mesh;
         DrawLights dl;
-        if (!d.unlit) dl = DrawLights::Pick(lights, centre, radius, cam.position);
+        if (!d.unlit) dl = DrawLights::Pick(lights, v.centre, v.radius, cam.position);
         // Draws no lamp reaches take the program without the lamp loop.
         ShaderProgram& program = dl.count ? lampShader : plainShader;
         MeshUniforms& u = dl.count ? lamps : plain;
@@ -635,6 +636,7 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
             ++stats_.tooSmall;
             continue;
         }
+        v.mesh = &DetailFor(*d.mesh, v.pixels);
         if (d.transparent || d.colour.w < 0.999f) {
             v.depth = (d.model.Column(3) - cam.position).Length();
             blended_.push_back(v);
@@ -661,11 +663,11 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     constexpr long kPieces = 3;
     long total = 0, sent = 0, piece = 1;
     if (splitSubmission_)
-        for (const Visible& v : opaque_) total += static_cast<long>(DetailFor(*v.draw->mesh, v.pixels).IndexCount());
+        for (const Visible& v : opaque_) total += static_cast<long>(v.mesh->IndexCount());
     for (const Visible& v : opaque_) {
-        drawOne(*v.draw, v.centre, v.radius, v.pixels);
+        drawOne(v);
         if (!splitSubmission_ || piece >= kPieces) continue;
-        sent += static_cast<long>(DetailFor(*v.draw->mesh, v.pixels).IndexCount());
+        sent += static_cast<long>(v.mesh->IndexCount());
         if (sent * kPieces >= total * piece) {
             glFlush();
             ++piece;
@@ -702,7 +704,7 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Visible& v : blended_) drawOne(*v.draw, v.centre, v.radius, v.pixels);
+        for (const Visible& v : blended_) drawOne(v);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -105,6 +105,7 @@ private:
         Float3 centre;  // world bounding sphere
         float radius;
         float pixels = 0;  // the bounding sphere's radius on screen
+        const GpuMesh* mesh = nullptr;  // the draw's mesh at that size (DetailFor)
         float order = 0, top = 0;  // the order of opaque draws (see Render)
         bool ground = false;
     };
