@@ -25,6 +25,7 @@
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneGatherer.h"
 #include "frontend/TextureCache.h"
+#include "frontend/UiDrawGl.h"
 #include "frontend/UiPainter.h"
 #include "frontend/UiRenderer.h"
 
@@ -422,11 +423,17 @@ void PlaySession::Draw(float dt) {
     }
     // A fade that hides the whole view (a level's end, a scene being loaded) leaves nothing of it
     // to see: the window is only cleared, so the fade itself stays smooth on a slow renderer.
+    // A partial one is laid over the 3D view's own picture before it is stretched, and folded
+    // into the colours of the interface under it (UiDrawGl): the same picture as a window-sized
+    // quad over both, for a fraction of the pixels.
     const Float4 cover = UiRenderer::FadeCover(engine_);
-    if (cover.w >= 0.999f)
+    const bool hidden = cover.w >= 0.999f;
+    if (hidden) {
         renderer_->RenderHidden({cover.x, cover.y, cover.z}, w, h);
-    else
+    } else {
+        renderer_->SetScreenFade(cover);
         renderer_->Render(frame_, w, h);
+    }
     if (profiling_) {
         times_.shadow = renderer_->LastStats().shadowMs;
         times_.view = renderer_->LastStats().viewMs;
@@ -441,7 +448,9 @@ void PlaySession::Draw(float dt) {
     started = Clock::now();
 
     imgui_->BeginFrame();
+    imgui_->Draw().SetFade(hidden ? Float4{0, 0, 0, 0} : cover);
     UiPainter painter(*imgui_);
+    painter.SetHidden(hidden);  // laid out all the same: buttons under the fade still answer
     caretClock_ += dt;
     // World texts first, so the interface lies over them.
     for (const auto& l : frame_.labels) {
@@ -456,7 +465,8 @@ void PlaySession::Draw(float dt) {
     MinimapPainter::Draw(painter, CanvasLayout(w, h), textures_.get());
     UiRenderer::Focus focus{focus_.Get(), std::fmod(caretClock_, 1.0f) < 0.5f};
     ui_->Draw(engine_, w, h, painter, focus);
-    painter.Cover(static_cast<float>(w), static_cast<float>(h), cover);
+    painter.SetHidden(false);
+    painter.EndFade();
     // The pause panel is over the fade: pausing in the middle of one must not leave a black screen.
     ui_->DrawOverFade(engine_, w, h, painter, focus);
     std::vector<PointerTracker::Area> areas = ui_->Areas();

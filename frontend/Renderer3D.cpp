@@ -178,6 +178,20 @@ void main() {
 }
 )";
 
+// The screen fade: one triangle over the whole view, in one colour.
+const char* kFadeVs = R"(
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kFadeFs = R"(
+uniform vec4 uFade;
+out vec4 fragColour;
+void main() { fragColour = uFade; }
+)";
+
 const char* kDepthVs = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uModel;
@@ -710,9 +724,19 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     }
 
     DrawParticles(frame, viewProj);
-    glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    if (fade_.w > 0.001f) {
+        if (!fadeShader_.Id()) fadeShader_.Build("screen fade", kFadeVs, kFadeFs);
+        fadeShader_.Use();
+        glUniform4f(fadeShader_.Uniform("uFade"), fade_.x, fade_.y, fade_.z, std::min(fade_.w, 1.0f));
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glBindVertexArray(0);
     glDisable(GL_BLEND);
     lap(stats_.afterOpaqueMs);
     if (scaled) {

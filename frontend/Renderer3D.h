@@ -59,6 +59,9 @@ public:
     float ResolutionScale() const { return resolutionScale_; }
     void SetShadowMapSize(int size);
     int ShadowMapSize() const { return shadowSize_; }
+    // A screen fade (colour, alpha; 0 alpha: none) laid over the view by Render: into the view's
+    // own picture before it is stretched, so it costs that picture's pixels, not the window's.
+    void SetScreenFade(Float4 fade) { fade_ = fade; }
     // Profiling waits for the GPU after each pass (glFinish), so the passes are timed apart;
     // for the benchmark only, as the waits cost frames.
     void SetProfiling(bool on) { profiling_ = on; }
@@ -87,7 +90,8 @@ private:
     int sceneWidth_ = 0, sceneHeight_ = 0;
     // [with lamps][with shadows]
     ShaderProgram meshShaders_[2][2];
-    ShaderProgram particleShader_, depthShader_, skyShader_;
+    ShaderProgram particleShader_, depthShader_, skyShader_, fadeShader_;
+    Float4 fade_{0, 0, 0, 0};
     unsigned skyVao_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     bool shadowMapFailed_ = false;

@@ -30,6 +30,7 @@
 #include "frontend/PlaySession.h"
 #include "frontend/TextureCache.h"
 #include "frontend/Renderer3D.h"
+#include "frontend/UiRenderer.h"
 #include "kits/fade/ScreenFade.h"
 #include "kits/minimap/MiniMap.h"
 #include "tests/frontend/FrontendTestSupport.h"
@@ -307,12 +308,25 @@ TEST_F(PlayFixture, TextFieldTakesTypingOnlyWhileFocused) {
 }
 
 TEST_F(PlayFixture, FadeCoversTheScreenWithItsAlpha) {
+    // A canvas over the fade (as the pause panel is): a green box at the top-right.
+    GameObject* top = GameObject::Create("OverFade");
+    top->AddComponent<Canvas>()->sortingOrder = UiRenderer::kOverFadeOrder;
+    top->AddComponent<RectTransform>();
+    UiChild(top, "Box", {1, 1}, {-100, -100}, {100, 100})->AddComponent<Image>()->color = {0.1f, 0.9f, 0.1f, 1};
+
     session_->SetProfiling(true);  // counts what the 3D view drew
     fade_->alpha = 1;
     Screenshot black = Shot("play_fade_full.png");
     auto c = MeanAround(black, 640, 360, 20);
     EXPECT_LT(c.r + c.g + c.b, 0.03f);
     EXPECT_EQ(session_->LastTimes().draws, 0);  // nothing of the view would show
+    auto hiddenButton = MeanAround(black, 70, 620);
+    EXPECT_LT(hiddenButton.r + hiddenButton.g + hiddenButton.b, 0.03f);
+    EXPECT_GT(MeanAround(black, 1180, 100).g, 0.85f);
+    // Not shown, the button under the fade still takes a click, as it always has.
+    Send(test::MouseEvent(SDL_MOUSEBUTTONDOWN, 150, 620));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONUP, 150, 620));
+    EXPECT_EQ(clicks_, 1);
     fade_->alpha = 0.5f;
     Screenshot half = Shot("play_fade_half.png");
     EXPECT_GT(session_->LastTimes().draws, 0);
@@ -323,7 +337,11 @@ TEST_F(PlayFixture, FadeCoversTheScreenWithItsAlpha) {
     fade_->alpha = 1;
     auto w = MeanAround(Shot("play_fade_white.png"), 640, 360, 20);
     EXPECT_GT(w.r + w.g + w.b, 2.9f);
+    // Half a fade halves the view and the interface under it alike; the canvas over it stays.
     EXPECT_NEAR(MeanAround(half, 640, 100).b, MeanAround(clear, 640, 100).b * 0.5f, 0.05f);
+    EXPECT_NEAR(MeanAround(half, 70, 620).r, MeanAround(clear, 70, 620).r * 0.5f, 0.02f);
+    EXPECT_NEAR(MeanAround(half, 1180, 100).g, MeanAround(clear, 1180, 100).g, 0.01f);
+    EXPECT_GT(MeanAround(clear, 1180, 100).g, 0.85f);
 }
 
 TEST_F(PlayFixture, VideoOfferAnsweredOnScreenAndItHidesTheGameButtons) {
