@@ -427,30 +427,15 @@ void PlaySession::Draw(float dt) {
     // into the colours of the interface under it (UiDrawGl): the same picture as a window-sized
     // quad over both, for a fraction of the pixels.
     const Float4 cover = UiRenderer::FadeCover(engine_);
-    const bool hidden = cover.w >= 0.999f;
-    if (hidden) {
-        renderer_->RenderHidden({cover.x, cover.y, cover.z}, w, h);
-    } else {
-        renderer_->SetScreenFade(cover);
-        renderer_->Render(frame_, w, h);
-    }
-    if (profiling_) {
-        times_.shadow = renderer_->LastStats().shadowMs;
-        times_.view = renderer_->LastStats().viewMs;
-        times_.opaque = renderer_->LastStats().opaqueMs;
-        times_.afterOpaque = renderer_->LastStats().afterOpaqueMs;
-        times_.stretch = renderer_->LastStats().stretchMs;
-        times_.draws = renderer_->LastStats().draws;
-        times_.shadowCasters = renderer_->LastStats().shadowCasters;
-        times_.triangles = renderer_->LastStats().triangles;
-        times_.resolutionScale = renderer_->ResolutionScale();
-    }
-    started = Clock::now();
+    const bool faded = cover.w >= 0.999f;
 
+    // The interface is laid out before the 3D view is drawn: a plain opaque panel over the whole
+    // window (a loading screen, a menu's backdrop) hides the view too.
+    started = Clock::now();
     imgui_->BeginFrame();
-    imgui_->Draw().SetFade(hidden ? Float4{0, 0, 0, 0} : cover);
+    imgui_->Draw().SetFade(faded ? Float4{0, 0, 0, 0} : cover);
     UiPainter painter(*imgui_);
-    painter.SetHidden(hidden);  // laid out all the same: buttons under the fade still answer
+    painter.SetHidden(faded);  // laid out all the same: buttons under the fade still answer
     caretClock_ += dt;
     // World texts first, so the interface lies over them.
     for (const auto& l : frame_.labels) {
@@ -495,10 +480,39 @@ void PlaySession::Draw(float dt) {
         hostPanel_->Draw(painter, layout, areas);
     }
     pointers_->SetAreas(std::move(areas));
+    const double laidOut = profiling_ ? MsSince(started) : 0;
+
+    Float3 panel;
+    viewHidden_ = faded || ui_->Covered(panel);
+    if (faded) {
+        renderer_->RenderHidden({cover.x, cover.y, cover.z}, w, h);
+    } else if (ui_->Covered(panel)) {
+        // The panel's colour under what of the fade lies over it.
+        const float k = cover.w;
+        renderer_->RenderHidden({panel.x + (cover.x - panel.x) * k, panel.y + (cover.y - panel.y) * k,
+                                 panel.z + (cover.z - panel.z) * k},
+                                w, h);
+    } else {
+        renderer_->SetScreenFade(cover);
+        renderer_->Render(frame_, w, h);
+    }
+    if (profiling_) {
+        times_.shadow = renderer_->LastStats().shadowMs;
+        times_.view = renderer_->LastStats().viewMs;
+        times_.opaque = renderer_->LastStats().opaqueMs;
+        times_.afterOpaque = renderer_->LastStats().afterOpaqueMs;
+        times_.stretch = renderer_->LastStats().stretchMs;
+        times_.draws = renderer_->LastStats().draws;
+        times_.shadowCasters = renderer_->LastStats().shadowCasters;
+        times_.triangles = renderer_->LastStats().triangles;
+        times_.resolutionScale = renderer_->ResolutionScale();
+    }
+
+    started = Clock::now();
     imgui_->EndFrame();
     if (profiling_) {
         glFinish();
-        times_.interface = MsSince(started);
+        times_.interface = laidOut + MsSince(started);
     }
 }
 
@@ -523,8 +537,10 @@ void PlaySession::Present() {
         glFinish();
         times_.swap = MsSince(started);
     }
-    // The frame's own cost, from the game's step to the picture shown, steers the quality.
-    if (qualityOn_ && frameStart_ != Clock::time_point{}) quality_.Frame(MsSince(frameStart_));
+    // The frame's own cost, from the game's step to the picture shown, steers the quality. A frame
+    // whose 3D view was hidden (a fade, a loading screen, a menu's backdrop) tells nothing of
+    // what the view costs: counted, it would raise the quality for the next level to pay.
+    if (qualityOn_ && !viewHidden_ && frameStart_ != Clock::time_point{}) quality_.Frame(MsSince(frameStart_));
 }
 
 Screenshot PlaySession::Capture() const {

@@ -163,6 +163,7 @@ private:
     QualityGovernor quality_;
     bool qualityOn_ = false;
     std::chrono::steady_clock::time_point frameStart_{};
+    bool viewHidden_ = false;  // the last Draw left the 3D view out
     float frameTimeAverage_ = 0;
     Ref<InputField> focus_;
     float caretClock_ = 0;

@@ -64,6 +64,7 @@ bool Opaque(const ImDrawVert& v) { return (v.col >> IM_COL32_A_SHIFT & 0xFF) == 
 }  // namespace
 
 void UiDrawGl::FadeEnds(const ImDrawList*, const ImDrawCmd*) {}
+void UiDrawGl::CoverStarts(const ImDrawList*, const ImDrawCmd*) {}
 
 UiDrawGl::UiDrawGl() {
     plain_ = std::make_unique<ShaderProgram>();
@@ -128,12 +129,17 @@ void UiDrawGl::Render(const ImDrawData& data, int width, int height) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size) * sizeof(ImDrawIdx),
                      list->IdxBuffer.Data, GL_STREAM_DRAW);
         unsigned pointedAt = ~0u;
-        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+        int first = 0;
+        for (int i = 0; i < list->CmdBuffer.Size; ++i)
+            if (list->CmdBuffer[i].UserCallback == &UiDrawGl::CoverStarts) first = i + 1;
+        for (int i = first; i < list->CmdBuffer.Size; ++i) {
+            const ImDrawCmd& cmd = list->CmdBuffer[i];
             if (cmd.UserCallback) {
                 if (cmd.UserCallback == &UiDrawGl::FadeEnds) {
                     fade = {0, 0, 0, 0};
                     setUniforms();
                     current = textured_.get();
+                } else if (cmd.UserCallback == &UiDrawGl::CoverStarts) {
                 } else if (cmd.UserCallback == ImDrawCallback_ResetRenderState) {
                     setUniforms();
                     current = textured_.get();

@@ -33,6 +33,9 @@ public:
 
     // A draw-list callback marking where the fade ends: what follows it is drawn unfaded.
     static void FadeEnds(const ImDrawList*, const ImDrawCmd*);
+    // A draw-list callback marking where an opaque picture covers the whole window: nothing of
+    // the list before the last such mark is sent (the window is cleared to its colour instead).
+    static void CoverStarts(const ImDrawList*, const ImDrawCmd*);
 
     // What the last Render drew: commands sent, and triangles sent with and without blending.
     struct Stats {

@@ -193,6 +193,10 @@ void UiPainter::Outline(const UiBox& b, Float4 colour, float thickness) {
 
 void UiPainter::EndFade() { List()->AddCallback(&UiDrawGl::FadeEnds, nullptr); }
 
+void UiPainter::CoverAll() {
+    if (!hidden_) List()->AddCallback(&UiDrawGl::CoverStarts, nullptr);
+}
+
 std::vector<std::pair<size_t, size_t>> UiPainter::WrapLines(const ImFont* font, float size, const std::string& text,
                                                             float maxWidth, bool wrap) {
     std::vector<std::pair<size_t, size_t>> lines;

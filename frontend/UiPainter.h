@@ -65,6 +65,9 @@ public:
     // Marks the end of what the screen fade covers: UiDrawGl fades what was drawn before this
     // (UiDrawGl::SetFade); what follows lies over the fade.
     void EndFade();
+    // Marks that an opaque picture covers the whole window from here: what was drawn before it is
+    // not sent, and the caller clears the window to the picture's colour instead of drawing it.
+    void CoverAll();
     // While hidden nothing is drawn (under an opaque fade); callers still lay out and list areas.
     void SetHidden(bool hidden) { hidden_ = hidden; }
 
