@@ -380,7 +380,10 @@ void PlaySession::OnClick(PointerTracker::TargetId id) {
 }
 
 void PlaySession::Step(float dt) {
-    frameStart_ = Clock::now();
+    stepStart_ = Clock::now();
+    inStep_ = true;
+    // A profiled frame times its own parts: the one before it must be finished first.
+    if (profiling_ && swapPending_) glFinish();
     if (hooks_.host) hooks_.host->DeliverCallbacks();
     if (hooks_.padContext) Bindings::SetPadContext(hooks_.padContext());
     if (hooks_.replayFrame) dt = hooks_.replayFrame(dt);
@@ -394,6 +397,8 @@ void PlaySession::Step(float dt) {
     frameTimeAverage_ = frameTimeAverage_ == 0 ? dt : frameTimeAverage_ * 0.9f + dt * 0.1f;
     if (hostPanel_) hostPanel_->Update(dt);
     Draw(dt);
+    inStep_ = false;
+    busyMs_ += MsSince(stepStart_);
 }
 
 void PlaySession::UpdateMouseLook() {
@@ -412,15 +417,6 @@ void PlaySession::Draw(float dt) {
     auto started = Clock::now();
     gatherer_->Gather(engine_, frame_);
     if (profiling_) times_.scene = MsSince(started);
-    frame_.shadows.enabled = shadows_;
-    if (shadows_) frame_.shadows.radius = shadowRadius_;
-    if (qualityOn_) {
-        const QualityGovernor::Level& q = quality_.Settings();
-        renderer_->SetResolutionScale(q.resolutionScale);
-        renderer_->SetShadowMapSize(q.shadowMapSize);
-        frame_.shadows.enabled = q.shadowRadius > 0;
-        frame_.shadows.radius = q.shadowRadius;
-    }
     // A fade that hides the whole view (a level's end, a scene being loaded) leaves nothing of it
     // to see: the window is only cleared, so the fade itself stays smooth on a slow renderer.
     // A partial one is laid over the 3D view's own picture before it is stretched, and folded
@@ -482,6 +478,18 @@ void PlaySession::Draw(float dt) {
     pointers_->SetAreas(std::move(areas));
     const double laidOut = profiling_ ? MsSince(started) : 0;
 
+    // The frame before is shown now that this one's game step, scene walk and interface layout
+    // are done.
+    if (swapPending_) Swap();
+    frame_.shadows.enabled = shadows_;
+    if (shadows_) frame_.shadows.radius = shadowRadius_;
+    if (qualityOn_) {
+        const QualityGovernor::Level& q = quality_.Settings();
+        renderer_->SetResolutionScale(q.resolutionScale);
+        renderer_->SetShadowMapSize(q.shadowMapSize);
+        frame_.shadows.enabled = q.shadowRadius > 0;
+        frame_.shadows.radius = q.shadowRadius;
+    }
     Float3 panel;
     viewHidden_ = faded || ui_->Covered(panel);
     if (faded) {
@@ -531,16 +539,35 @@ bool PlaySession::SoftwareRenderer() {
 }
 
 void PlaySession::Present() {
+    if (overlapped_) {
+        swapPending_ = true;
+        return;
+    }
+    Swap();
+}
+
+void PlaySession::SetOverlappedPresent(bool on) {
+    if (!on && swapPending_) Swap();
+    overlapped_ = on;
+}
+
+void PlaySession::Swap() {
     auto started = Clock::now();
     window_.Swap();
+    swapPending_ = false;
+    ++framesShown_;
     if (profiling_) {
         glFinish();
         times_.swap = MsSince(started);
     }
-    // The frame's own cost, from the game's step to the picture shown, steers the quality. A frame
-    // whose 3D view was hidden (a fade, a loading screen, a menu's backdrop) tells nothing of
-    // what the view costs: counted, it would raise the quality for the next level to pay.
-    if (qualityOn_ && !viewHidden_ && frameStart_ != Clock::time_point{}) quality_.Frame(MsSince(frameStart_));
+    // What the frame cost the game (its step, drawing and swap; not the pacing between frames)
+    // steers the quality. Overlapped, the swap is inside the next step: what that step spent up
+    // to here belongs to this frame, the rest to the next. A frame whose 3D view was hidden (a
+    // fade, a loading screen, a menu's backdrop) tells nothing of what the view costs: counted,
+    // it would raise the quality for the next level to pay.
+    const double sinceStep = inStep_ ? MsSince(stepStart_) : MsSince(started);
+    if (qualityOn_ && !viewHidden_) quality_.Frame(busyMs_ + sinceStep);
+    busyMs_ = inStep_ ? -sinceStep : 0;
 }
 
 Screenshot PlaySession::Capture() const {
