@@ -504,6 +504,7 @@ void PlaySession::Draw(float dt) {
         renderer_->SetScreenFade(cover);
         renderer_->Render(frame_, w, h);
     }
+    if (renderer_->LastStats().staticShadowRedrawn) ++staticShadowRedraws_;
     if (profiling_) {
         times_.shadow = renderer_->LastStats().shadowMs;
         times_.view = renderer_->LastStats().viewMs;
