@@ -204,9 +204,9 @@ void BM_ClearOnly(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1);
-BENCHMARK(BM_SeparateDraws)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1);
-BENCHMARK(BM_InstancedDraw)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1);
+BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SeparateDraws)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_InstancedDraw)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace sc
