@@ -87,8 +87,11 @@ private:
     int sceneWidth_ = 0, sceneHeight_ = 0;
     // [with lamps][with shadows]
     ShaderProgram meshShaders_[2][2];
-    ShaderProgram particleShader_, depthShader_, skyShader_;
-    unsigned skyVao_ = 0;
+    // The particles' program draws the sky too (see SkyGrid).
+    ShaderProgram particleShader_, depthShader_;
+    unsigned skyVao_ = 0, skyVbo_ = 0;
+    size_t skyVboBytes_ = 0;
+    std::vector<float> sky_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     bool shadowMapFailed_ = false;
     std::unique_ptr<GpuMesh> primitives_[5];
