@@ -379,7 +379,10 @@ void PlaySession::OnClick(PointerTracker::TargetId id) {
 }
 
 void PlaySession::Step(float dt) {
-    frameStart_ = Clock::now();
+    stepStart_ = Clock::now();
+    inStep_ = true;
+    // A profiled frame times its own parts: the one before it must be finished first.
+    if (profiling_ && swapPending_) glFinish();
     if (hooks_.host) hooks_.host->DeliverCallbacks();
     if (hooks_.padContext) Bindings::SetPadContext(hooks_.padContext());
     if (hooks_.replayFrame) dt = hooks_.replayFrame(dt);
@@ -393,6 +396,8 @@ void PlaySession::Step(float dt) {
     frameTimeAverage_ = frameTimeAverage_ == 0 ? dt : frameTimeAverage_ * 0.9f + dt * 0.1f;
     if (hostPanel_) hostPanel_->Update(dt);
     Draw(dt);
+    inStep_ = false;
+    busyMs_ += MsSince(stepStart_);
 }
 
 void PlaySession::UpdateMouseLook() {
@@ -411,6 +416,8 @@ void PlaySession::Draw(float dt) {
     auto started = Clock::now();
     gatherer_->Gather(engine_, frame_);
     if (profiling_) times_.scene = MsSince(started);
+    // The frame before is shown now that this one's game step and scene walk are done.
+    if (swapPending_) Swap();
     frame_.shadows.enabled = shadows_;
     if (shadows_) frame_.shadows.radius = shadowRadius_;
     if (qualityOn_) {
@@ -507,14 +514,33 @@ bool PlaySession::SoftwareRenderer() {
 }
 
 void PlaySession::Present() {
+    if (overlapped_) {
+        swapPending_ = true;
+        return;
+    }
+    Swap();
+}
+
+void PlaySession::SetOverlappedPresent(bool on) {
+    if (!on && swapPending_) Swap();
+    overlapped_ = on;
+}
+
+void PlaySession::Swap() {
     auto started = Clock::now();
     window_.Swap();
+    swapPending_ = false;
+    ++framesShown_;
     if (profiling_) {
         glFinish();
         times_.swap = MsSince(started);
     }
-    // The frame's own cost, from the game's step to the picture shown, steers the quality.
-    if (qualityOn_ && frameStart_ != Clock::time_point{}) quality_.Frame(MsSince(frameStart_));
+    // What the frame cost the game (its step, drawing and swap; not the pacing between frames)
+    // steers the quality. Overlapped, the swap is inside the next step: what that step spent up
+    // to here belongs to this frame, the rest to the next.
+    const double sinceStep = inStep_ ? MsSince(stepStart_) : MsSince(started);
+    if (qualityOn_) quality_.Frame(busyMs_ + sinceStep);
+    busyMs_ = inStep_ ? -sinceStep : 0;
 }
 
 Screenshot PlaySession::Capture() const {

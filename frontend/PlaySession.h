@@ -77,7 +77,16 @@ public:
     void PollEvents();
     // Runs the engine for dt unscaled seconds and draws the result (not yet shown).
     void Step(float dt);
+    // Shows what the last Step drew; overlapped, the swap waits for the next Step instead.
     void Present();
+    // Overlapped, a frame is shown after the next frame's game step and scene walk, which so run
+    // while the renderer still draws it: the swap waits for the renderer, and on a software one
+    // its threads would otherwise sit idle through that work. The picture is still the frame's
+    // own; it shows that much later.
+    void SetOverlappedPresent(bool on);
+    bool OverlappedPresent() const { return overlapped_; }
+    // Frames swapped onto the window so far.
+    long FramesShown() const { return framesShown_; }
     bool QuitRequested() const;
     void RequestQuit() { quit_ = true; }
 
@@ -162,7 +171,13 @@ private:
     FrameTimes times_;
     QualityGovernor quality_;
     bool qualityOn_ = false;
-    std::chrono::steady_clock::time_point frameStart_{};
+    bool overlapped_ = false;
+    bool swapPending_ = false;  // overlapped: a drawn frame waits for its swap
+    long framesShown_ = 0;
+    double busyMs_ = 0;         // time in Step and Present since the last swap
+    bool inStep_ = false;
+    std::chrono::steady_clock::time_point stepStart_{};
+    void Swap();
     float frameTimeAverage_ = 0;
     Ref<InputField> focus_;
     float caretClock_ = 0;

@@ -250,6 +250,7 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
     int code = 0;
     {
         PlaySession session(*window, engine, hooks, GlyphCollector::FromFolder(ProjectSettings::ContentDir()));
+        session.SetOverlappedPresent(true);
         if (setup.ready) setup.ready(session, *window);
         if (o.graphics == QualityGovernor::kLevels)
             session.SetAutomaticQuality(PlaySession::SoftwareRenderer() ? QualityGovernor::kLow
@@ -289,6 +290,7 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
         std::vector<double> frameMs;
         std::vector<PlaySession::FrameTimes> parts;
         double benchWall = 0;
+        std::size_t measured = 0;  // frames after the first second, counted or not
         // Every eighth frame waits for the GPU after each part to time the parts apart; those
         // frames give the breakdown, the others the frame times.
         constexpr int kProfileEvery = 8;
@@ -326,7 +328,10 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
             if (shotNow && shot == o.shotsAt.size() && o.frames == 0) break;
             session.Present();
             if (bench) {
-                glFinish();  // the frame is done when the picture is, not when its commands are queued
+                // A frame's picture is shown inside the next Step, after that frame's game step:
+                // from one Step's end to the next is what a frame costs, once they run one after
+                // another. A profiled frame finishes the one before it and waits after each part,
+                // so neither it nor the frame after it is counted.
                 Uint64 done = SDL_GetPerformanceCounter();
                 double ms = static_cast<double>(done - last) * 1000.0 / static_cast<double>(freq);
                 last = done;
@@ -334,7 +339,8 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
                 if (frame == 59) cpuStart = cpuNow();
                 if (frame >= 60 && profiled) parts.push_back(session.LastTimes());
                 if (frame >= 60) {
-                    if (!profiled) frameMs.push_back(ms);
+                    ++measured;
+                    if (!profiled && (frame - 1) % kProfileEvery != 0) frameMs.push_back(ms);
                     benchWall += ms / 1000.0;
                 }
                 if (benchWall >= o.benchSeconds) break;
@@ -387,12 +393,12 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
                         median(&PlaySession::FrameTimes::shadowCasters),
                         median(&PlaySession::FrameTimes::resolutionScale) * 100);
             std::printf("CPU time per frame, all threads: %.2f ms\n",
-                        (cpuNow() - cpuStart) / static_cast<double>(frameMs.size() + parts.size()));
+                        (cpuNow() - cpuStart) / static_cast<double>(measured));
             std::vector<double> sorted = frameMs;
             std::sort(sorted.begin(), sorted.end());
             auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
             std::printf("frames %zu, median %.2f ms, p99 %.2f ms, fps %.1f\n", sorted.size(), at(0.5), at(0.99),
-                        static_cast<double>(sorted.size() + parts.size()) / benchWall);
+                        static_cast<double>(measured) / benchWall);
             std::fflush(stdout);
         }
     }

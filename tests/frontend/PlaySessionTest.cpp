@@ -478,6 +478,33 @@ TEST_F(PlayFixture, ASoftwareRendererGetsTheCheaperWaysToDrawTheView) {
     EXPECT_EQ(session_->Textures().NearestMipLevel(), software);
 }
 
+// Overlapped, a frame is swapped only once the next frame's game step and scene walk are done,
+// and what is captured after a step is still that step's own picture.
+TEST_F(PlayFixture, AnOverlappedFrameIsShownAfterTheNextStepAndKeepsItsOwnPicture) {
+    float px, py;
+    ASSERT_TRUE(test::Project({0, 0.5f, 3.1f}, {0, 2.2f, -3}, QuatF::Euler(12, 0, 0), 60, 1280, 720, px, py));
+    auto blueAtBike = [&](const Screenshot& s) { return MeanAround(s, static_cast<int>(px), static_cast<int>(py)).b; };
+    session_->SetOverlappedPresent(true);
+    const long shown = session_->FramesShown();
+    session_->Step(1.0f / 60);
+    const float there = blueAtBike(session_->Capture());
+    session_->Present();
+    EXPECT_EQ(session_->FramesShown(), shown);
+    bike_->transform()->SetPosition({-3, 0.6f, 4});
+    session_->Step(1.0f / 60);
+    EXPECT_EQ(session_->FramesShown(), shown + 1);
+    const float gone = blueAtBike(session_->Capture());
+    EXPECT_GT(there, 0.35f);
+    EXPECT_LT(gone, 0.5f * there + 0.2f);
+    session_->Present();
+    // Switched off, the frame still waiting is shown, and from then on each at its Present.
+    session_->SetOverlappedPresent(false);
+    EXPECT_EQ(session_->FramesShown(), shown + 2);
+    session_->Step(1.0f / 60);
+    session_->Present();
+    EXPECT_EQ(session_->FramesShown(), shown + 3);
+}
+
 TEST_F(PlayFixture, F11SwitchesFullscreenAndBackWithoutReachingTheGame) {
     Send(test::KeyEvent(SDL_KEYDOWN, SDLK_F11));
     Send(test::KeyEvent(SDL_KEYUP, SDLK_F11));
