@@ -434,6 +434,7 @@ void PlaySession::Draw(float dt) {
         renderer_->RenderHidden({cover.x, cover.y, cover.z}, w, h);
     else
         renderer_->Render(frame_, w, h);
+    if (renderer_->LastStats().staticShadowRedrawn) ++staticShadowRedraws_;
     if (profiling_) {
         times_.shadow = renderer_->LastStats().shadowMs;
         times_.view = renderer_->LastStats().viewMs;

@@ -126,6 +126,8 @@ public:
     };
     void SetProfiling(bool on);
     const FrameTimes& LastTimes() const { return times_; }
+    // Frames so far that drew the still casters' sun shadow map again (every frame counts).
+    long StaticShadowRedraws() const { return staticShadowRedraws_; }
 
     Screenshot Capture() const;
     const RenderFrame& LastFrame() const { return frame_; }
@@ -169,6 +171,7 @@ private:
     bool overlay_ = false;
     bool profiling_ = false;
     FrameTimes times_;
+    long staticShadowRedraws_ = 0;
     QualityGovernor quality_;
     bool qualityOn_ = false;
     bool overlapped_ = false;

@@ -2,6 +2,7 @@
 // What one frame of the 3D view consists of, gathered from the scenes by SceneGatherer (or built
 // by hand in tests). Plain records in world coordinates; no GL here.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ struct RenderFrame {
         bool unlit = false;
         bool castsShadow = true;
         unsigned texture = 0;  // GL texture sampled with the mesh's UVs; 0 = none
+        // Nonzero for a caster that stands still (the scene's buildings and props): the renderer
+        // keeps its shadow in a map drawn once rather than every frame. The same object keeps the
+        // same id; moving it, changing its mesh or dropping it makes the map draw again.
+        uint64_t staticId = 0;
     };
     struct Particle {
         Float3 position;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,41 @@ void SkyGrid(Float3 right, Float3 up, Float3 forward, float tanX, float tanY, Fl
         }
 }
 
+
+bool CastsSunShadow(const RenderFrame::Draw& d) {
+    return d.castsShadow && !d.unlit && !d.transparent && d.colour.w >= 0.999f && d.mesh && !d.mesh->Empty();
+}
+
+uint64_t MixKey(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
+
+// What a still caster's shadow depends on: the object, its mesh and where it stands. A new key
+// for an object (moved, another mesh) or a key gone means the still casters' map is out of date.
+uint64_t ShadowKey(const RenderFrame::Draw& d) {
+    uint64_t h = MixKey(d.staticId, reinterpret_cast<uintptr_t>(d.mesh));
+    for (float f : d.model.m) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = MixKey(h, bits);
+    }
+    return h;
+}
+
+// The light's view of a square of half-side 'half' around 'eye' (in the light's right-up plane).
+struct LightView {
+    Mat4 view, viewProj;
+    float half = 0;
+    // Whether the caster's bounding sphere (of radius 'br') reaches into the map.
+    bool Holds(const RenderFrame::Draw& d, float& br) const {
+        Float3 c = view.TransformPoint(d.model.TransformPoint(d.mesh->BoundsCentre()));
+        float sx = d.model.Column(0).Length(), sy = d.model.Column(1).Length(), sz = d.model.Column(2).Length();
+        br = d.mesh->BoundsRadius() * std::max(sx, std::max(sy, sz));
+        return !(std::fabs(c.x) > half + br || std::fabs(c.y) > half + br || c.z + br < 1);
+    }
+};
+
 }  // namespace
 
 Renderer3D::Renderer3D() {
@@ -304,6 +340,7 @@ Renderer3D::~Renderer3D() {
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    DropStaticShadow();
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (sceneColour_) glDeleteRenderbuffers(1, &sceneColour_);
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
@@ -329,6 +366,56 @@ void Renderer3D::SetShadowMapSize(int size) {
     shadowFbo_ = shadowTex_ = 0;
     shadowSize_ = size;
     shadowMapFailed_ = false;
+    DropStaticShadow();
+}
+
+void Renderer3D::SetStaticShadowCache(bool on) {
+    staticCacheOn_ = on;
+    if (!on) DropStaticShadow();
+}
+
+void Renderer3D::DropStaticShadow() {
+    if (static_.fbo) glDeleteFramebuffers(1, &static_.fbo);
+    if (static_.depth) glDeleteRenderbuffers(1, &static_.depth);
+    static_ = StaticShadow{};
+}
+
+// Made by the first frame with shadows, like the live map: the margin shrinks to what the driver
+// allows, and without room for one the still casters are drawn every frame as before.
+bool Renderer3D::StaticShadowReady() {
+    if (static_.fbo) return true;
+    if (static_.failed) return false;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    int margin = std::min(static_cast<int>(static_cast<float>(shadowSize_) * kStaticMargin),
+                          (static_cast<int>(maxSize) - shadowSize_) / 2);
+    // An odd size would put the live map half a texel off the still one's grid.
+    if (margin < shadowSize_ / 16 || shadowSize_ % 2) {
+        static_.failed = true;
+        return false;
+    }
+    static_.size = shadowSize_ + 2 * margin;
+    glGenRenderbuffers(1, &static_.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, static_.depth);
+    // The live map's format: the copy between them is a plain one.
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_.size, static_.size);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &static_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, static_.depth);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (!complete) {
+        DropStaticShadow();
+        static_.failed = true;
+        return false;
+    }
+    return true;
 }
 
 // The map itself is made by the first frame with shadows.
@@ -731,47 +818,126 @@ bool Renderer3D::DrawShadowMap(const RenderFrame& frame, Mat4& shadowMatrix) {
     if (!ShadowMapReady()) return false;
     if (!depthShader_.Id()) depthShader_.Build("shadow depth", kDepthVs, kDepthFs);
     const auto& cam = frame.camera;
-    float r = std::clamp(frame.shadows.radius, 5.0f, 500.0f);
+    const float r = std::clamp(frame.shadows.radius, 5.0f, 500.0f);
     Float3 fwd = cam.rotation.Rotate({0, 0, 1});
     Float3 centre = cam.position + Float3{fwd.x, 0, fwd.z}.Normalized() * (r * 0.6f);
+    const float back = 250, depthRange = back + 150;
+    const int size = shadowSize_;
+    // The map moves in whole texels only, so shadow edges stand still while the camera moves; the
+    // still casters' map lies on the same grid, so the live map is a square of its texels.
+    const float texel = 2 * r / static_cast<float>(size);
+    const bool cache = staticCacheOn_ && StaticShadowReady();
+    StaticShadow& st = static_;
+    // A sun turned by less than about half a degree keeps the map's direction: its shadows would
+    // move by less than a texel or two over the area.
+    constexpr float kSunTurnCos = 0.99996f;
+    if (st.valid && (!cache || st.radius != r || st.liveSize != size || dir.Dot(st.dir) < kSunTurnCos)) st.valid = false;
+    if (st.valid) dir = st.dir;
     QuatF rot = Mat4::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Float3{0, 0, 1} : Float3{0, 1, 0});
     Float3 right = rot.Rotate({1, 0, 0}), up = rot.Rotate({0, 1, 0});
-    const float back = 250;
-    Float3 eye = centre - dir * back;
-    // Move the map in whole texels only, so shadow edges stand still while the camera moves.
-    float texel = 2 * r / shadowSize_;
-    float ex = eye.Dot(right), ey = eye.Dot(up);
-    eye = eye + right * (std::round(ex / texel) * texel - ex) + up * (std::round(ey / texel) * texel - ey);
-    Mat4 view = Mat4::ViewFrom(eye, rot);
-    Mat4 lightVP = Mat4::OrthoLH(r, r, 1, back + 150) * view;
-    Mat4 bias;
-    bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
-    bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
-    shadowMatrix = bias * lightVP;
+    const long lx = std::lround(centre.Dot(right) / texel), ly = std::lround(centre.Dot(up) / texel);
+    const long margin = (st.size - size) / 2;
+    const float along = centre.Dot(dir) - back;
+    // Past the margin the live map would leave the still one; far up or down the range of depths
+    // would no longer hold what stands around the camera.
+    if (st.valid && (std::labs(lx - st.cx) > margin || std::labs(ly - st.cy) > margin || std::fabs(along - st.along) > 50))
+        st.valid = false;
+    auto lightView = [&](long cx, long cy, float alongDir, float half) {
+        LightView v;
+        Float3 eye = right * (static_cast<float>(cx) * texel) + up * (static_cast<float>(cy) * texel) + dir * alongDir;
+        v.view = Mat4::ViewFrom(eye, rot);
+        v.viewProj = Mat4::OrthoLH(half, half, 1, depthRange) * v.view;
+        v.half = half;
+        return v;
+    };
+    // A caster is drawn as coarse as its size in the map's texels allows, as the view draws small
+    // things; one smaller than a texel would mark none but by chance.
+    auto drawCaster = [&](int uModel, const RenderFrame::Draw& d, float br) {
+        const float texels = br / texel;
+        if (texels < kMinPixelRadius) return;
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, d.model.m);
+        DetailFor(*d.mesh, texels).Draw();
+        ++stats_.shadowCasters;
+    };
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     depthShader_.Use();
-    glUniformMatrix4fv(depthShader_.Uniform("uLightViewProj"), 1, GL_FALSE, lightVP.m);
-    const int uModel = depthShader_.Uniform("uModel");
-    for (const auto& d : frame.draws) {
-        if (!d.castsShadow || d.unlit || d.transparent || d.colour.w < 0.999f || !d.mesh || d.mesh->Empty()) continue;
-        Float3 c = view.TransformPoint(d.model.TransformPoint(d.mesh->BoundsCentre()));
-        float sx = d.model.Column(0).Length(), sy = d.model.Column(1).Length(), sz = d.model.Column(2).Length();
-        float br = d.mesh->BoundsRadius() * std::max(sx, std::max(sy, sz));
-        if (std::fabs(c.x) > r + br || std::fabs(c.y) > r + br || c.z + br < 1) continue;
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, d.model.m);
-        d.mesh->Draw();
-        ++stats_.shadowCasters;
+    const int uModel = depthShader_.Uniform("uModel"), uLightViewProj = depthShader_.Uniform("uLightViewProj");
+
+    // The still map holds exactly the still casters over its area, or it is drawn again: one gone,
+    // moved or come to rest since changes the set. Each thing does that at most twice (the
+    // gatherer never trusts a thing again that moved after standing still).
+    struct Still {
+        uint64_t key;
+        const RenderFrame::Draw* draw;
+        float radius;
+    };
+    std::vector<Still> still;
+    auto gatherStill = [&](const LightView& v) {
+        still.clear();
+        float br = 0;
+        for (const auto& d : frame.draws)
+            if (d.staticId && CastsSunShadow(d) && v.Holds(d, br)) still.push_back({ShadowKey(d), &d, br});
+        std::sort(still.begin(), still.end(), [](const Still& a, const Still& b) { return a.key < b.key; });
+        still.erase(std::unique(still.begin(), still.end(), [](const Still& a, const Still& b) { return a.key == b.key; }),
+                    still.end());
+    };
+    if (cache && st.valid) {
+        gatherStill(lightView(st.cx, st.cy, st.along, texel * static_cast<float>(st.size) / 2));
+        st.valid = still.size() == st.keys.size() &&
+                   std::equal(still.begin(), still.end(), st.keys.begin(), [](const Still& a, uint64_t k) { return a.key == k; });
     }
+    if (cache && !st.valid) {
+        st.dir = dir;
+        st.radius = r;
+        st.liveSize = size;
+        st.cx = lx;
+        st.cy = ly;
+        st.along = along;
+        LightView v = lightView(st.cx, st.cy, st.along, texel * static_cast<float>(st.size) / 2);
+        gatherStill(v);
+        st.keys.clear();
+        glBindFramebuffer(GL_FRAMEBUFFER, st.fbo);
+        glViewport(0, 0, st.size, st.size);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUniformMatrix4fv(uLightViewProj, 1, GL_FALSE, v.viewProj.m);
+        for (const Still& c : still) {
+            st.keys.push_back(c.key);
+            drawCaster(uModel, *c.draw, c.radius);
+            ++stats_.staticShadowCasters;
+        }
+        st.valid = true;
+        stats_.staticShadowRedrawn = true;
+    }
+
+    const LightView live = lightView(lx, ly, cache ? st.along : along, r);
+    Mat4 bias;
+    bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
+    bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
+    shadowMatrix = bias * live.viewProj;
+
+    glDepthMask(GL_TRUE);
+    if (cache) {
+        // The live map starts as its square of the still one: the same texels, the same depths.
+        const GLint ox = static_cast<GLint>(lx - size / 2 - (st.cx - st.size / 2));
+        const GLint oy = static_cast<GLint>(ly - size / 2 - (st.cy - st.size / 2));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, st.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+        glBlitFramebuffer(ox, oy, ox + size, oy + size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    if (!cache) glClear(GL_DEPTH_BUFFER_BIT);
+    glUniformMatrix4fv(uLightViewProj, 1, GL_FALSE, live.viewProj.m);
+    float br = 0;
+    for (const auto& d : frame.draws)
+        if ((!cache || !d.staticId) && CastsSunShadow(d) && live.Holds(d, br)) drawCaster(uModel, d, br);
     glDisable(GL_POLYGON_OFFSET_FILL);
     return true;
 }

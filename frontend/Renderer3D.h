@@ -44,7 +44,9 @@ public:
         int draws = 0;
         int particles = 0;
         int lights = 0;
-        int shadowCasters = 0;
+        int shadowCasters = 0;        // drawn into the sun's map this frame, the still ones' map included
+        int staticShadowCasters = 0;  // drawn into the still casters' map (0 unless it was drawn again)
+        bool staticShadowRedrawn = false;
         int triangles = 0;
         int tooSmall = 0;  // left out for covering less than kMinPixelRadius
         // Wall milliseconds of the shadow pass and of the rest, when profiling; the rest split
@@ -59,6 +61,11 @@ public:
     float ResolutionScale() const { return resolutionScale_; }
     void SetShadowMapSize(int size);
     int ShadowMapSize() const { return shadowSize_; }
+    // The casters that stand still (Draw::staticId) go into a map of their own over a larger area,
+    // drawn again only when the sun turns, the view leaves that area or they change; each frame
+    // starts the sun's map from it and draws only the moving casters. Off: all drawn every frame.
+    void SetStaticShadowCache(bool on);
+    bool StaticShadowCache() const { return staticCacheOn_; }
     // Profiling waits for the GPU after each pass (glFinish), so the passes are timed apart;
     // for the benchmark only, as the waits cost frames.
     void SetProfiling(bool on) { profiling_ = on; }
@@ -79,6 +86,8 @@ private:
     // The mesh program of that variant, built the first time it is asked for.
     ShaderProgram& MeshShader(bool lamps, bool shadows);
     bool ShadowMapReady();
+    bool StaticShadowReady();
+    void DropStaticShadow();
 
     static constexpr int kDefaultShadowSize = 1024;
     int shadowSize_ = 0;
@@ -94,6 +103,20 @@ private:
     std::vector<float> sky_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     bool shadowMapFailed_ = false;
+    // The still casters' map: the live map's texel grid, (1 + 2 * kStaticMargin) times its side.
+    static constexpr float kStaticMargin = 0.25f;
+    struct StaticShadow {
+        unsigned fbo = 0, depth = 0;  // a depth renderbuffer, copied from, never sampled
+        int size = 0;
+        bool failed = false, valid = false;
+        Float3 dir;             // the sun's direction it was drawn for
+        float radius = 0;       // of the live map it serves
+        int liveSize = 0;
+        long cx = 0, cy = 0;    // its centre on the texel grid, along the light's right and up
+        float along = 0;        // the eye's place along the sun's direction, shared with the live map
+        std::vector<uint64_t> keys;  // sorted: the casters drawn into it (see ShadowKey)
+    } static_;
+    bool staticCacheOn_ = true;
     std::unique_ptr<GpuMesh> primitives_[5];
     // Sphere, cylinder and capsule with 12 and with 6 slices (the full ones have 24).
     std::unique_ptr<GpuMesh> coarse_[3][2];

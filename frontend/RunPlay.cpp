@@ -302,6 +302,7 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
             return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
         };
         double cpuStart = 0;
+        long redrawsStart = 0;
         auto stop = [&] { return session.QuitRequested() || StopSignals::Raised(); };
         double played = 0;     // seconds of play stepped so far
         std::size_t shot = 0;  // the next of o.shotsAt
@@ -336,7 +337,10 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
                 double ms = static_cast<double>(done - last) * 1000.0 / static_cast<double>(freq);
                 last = done;
                 // The first second is start-up (shaders, first uploads), not play.
-                if (frame == 59) cpuStart = cpuNow();
+                if (frame == 59) {
+                    cpuStart = cpuNow();
+                    redrawsStart = session.StaticShadowRedraws();
+                }
                 if (frame >= 60 && profiled) parts.push_back(session.LastTimes());
                 if (frame >= 60) {
                     ++measured;
@@ -392,6 +396,8 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
                         median(&PlaySession::FrameTimes::draws), median(&PlaySession::FrameTimes::triangles),
                         median(&PlaySession::FrameTimes::shadowCasters),
                         median(&PlaySession::FrameTimes::resolutionScale) * 100);
+            std::printf("sun shadows of what stands still drawn again %ld times\n",
+                        session.StaticShadowRedraws() - redrawsStart);
             std::printf("CPU time per frame, all threads: %.2f ms\n",
                         (cpuNow() - cpuStart) / static_cast<double>(measured));
             std::vector<double> sorted = frameMs;

@@ -165,6 +165,22 @@ bool SceneGatherer::Gather(Engine&, RenderFrame& frame) {
             // Meshes built in code carry their own alpha (skid marks fade along the strip).
             d.transparent = custom && mr->mesh && !mr->mesh->colors.empty();
         }
+        // The city and its props never move; the bike, the cars and the people do. A thing that
+        // stood still and then moved (a parked car driven off) or went out of sight for a while
+        // (hidden, switched off) is not trusted again.
+        if (d.castsShadow && (mr->primitive != PrimitiveType::None || mr->FromFile())) {
+            const uint64_t id = (static_cast<uint64_t>(mr->HandleSlot()) << 32) | mr->HandleGeneration();
+            Stillness& s = still_[id];
+            if (s.lastFrame == 0 || s.version != t->version() || s.lastFrame != frameNo_ - 1) {
+                if (s.frames >= kStillFrames) s.moved = true;
+                s.version = t->version();
+                s.frames = 0;
+            } else if (s.frames < kStillFrames) {
+                ++s.frames;
+            }
+            s.lastFrame = frameNo_;
+            if (!s.moved && s.frames >= kStillFrames) d.staticId = id;
+        }
         frame.draws.push_back(d);
     }
     for (Light* light : FoundObjectsOfType<Light>(false)) {
@@ -217,6 +233,11 @@ bool SceneGatherer::Gather(Engine&, RenderFrame& frame) {
         frame.hasSun = true;  // a scene without a sun still gets the default daylight
     }
 
+    for (auto it = still_.begin(); it != still_.end();)
+        if (frameNo_ - it->second.lastFrame > 120)
+            it = still_.erase(it);
+        else
+            ++it;
     // Forget GPU copies of meshes nobody drew for a while.
     for (auto it = meshes_.begin(); it != meshes_.end();)
         if (it->second.source.expired() || frameNo_ - it->second.lastFrame > 120)

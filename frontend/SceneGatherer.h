@@ -2,7 +2,8 @@
 // Turns the loaded scenes into a RenderFrame each frame: every enabled mesh renderer on an
 // active object with its world transform, the main camera, the lights, the particles.
 // Reads the scenes only; it owns GPU copies of meshes built in code, refreshed when their
-// version moves and dropped when the mesh is gone.
+// version moves and dropped when the mesh is gone. A shadow caster whose transform has not
+// changed for a while is marked still (Draw::staticId), so the renderer can keep its shadow.
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,16 @@ private:
         std::unique_ptr<GpuMesh> gpu;
         long lastFrame = 0;
     };
+    // How long each mesh renderer's transform has stood still, for Draw::staticId.
+    struct Stillness {
+        uint64_t version = 0;
+        int frames = 0;
+        bool moved = false;  // moved after having stood still: never counted as still again
+        long lastFrame = 0;
+    };
+    // Frames a caster must stand still before its shadow goes into the still casters' map.
+    static constexpr int kStillFrames = 30;
+    std::unordered_map<uint64_t, Stillness> still_;
     const Renderer3D& renderer_;
     TextureCache* textures_ = nullptr;
     std::unordered_map<const Mesh*, CachedMesh> meshes_;

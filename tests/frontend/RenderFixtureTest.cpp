@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "engine/core/Engine.h"
@@ -615,6 +616,179 @@ TEST_F(RenderFixture, LampsTaggedForTheNightShineOnlyUnderANightSky) {
         EXPECT_EQ(wide, night) << "the headlight";
         EXPECT_TRUE(small) << "the police lamp, day and night";
     }
+}
+
+// The sun's shadows of what stands still come from a map drawn once; the moving casters are drawn
+// over it each frame. Cached or not, the picture is the same.
+struct StillAndMoving {
+    RoadScene scene;
+    Float3 pole{-4, 1.5f, 7};  // a post beside the road, standing still
+    size_t bike = 2, wheel = 3;
+
+    explicit StillAndMoving(const Renderer3D& r) : scene(r) {
+        // A low sun on the left: the shadows fall across the road, where the camera sees them.
+        scene.frame.sun.direction = Float3{1, -1, -0.3f}.Normalized();
+        scene.frame.lights.clear();
+        scene.frame.particles.clear();
+        scene.frame.draws.push_back(
+            {&r.Primitive(PrimitiveShape::Box), Mat4::TRS(pole, {}, {0.3f, 3, 0.3f}), {0.6f, 0.6f, 0.6f, 1}});
+        // Everything but the bike and its wheel stands still.
+        uint64_t id = 100;
+        for (size_t i = 0; i < scene.frame.draws.size(); ++i)
+            if (i != bike && i != wheel) scene.frame.draws[i].staticId = ++id;
+    }
+    // Where the sun's ray past a point meets the ground.
+    Float3 OnGround(Float3 p) const {
+        Float3 d = scene.frame.sun.direction.Normalized();
+        return p + d * (p.y / -d.y);
+    }
+    void MoveBike(float dx) {
+        for (size_t i : {bike, wheel}) scene.frame.draws[i].model = Mat4::Translation({dx, 0, 0}) * scene.frame.draws[i].model;
+    }
+};
+
+// Pixels whose colour differs by more than a step or two between two pictures.
+int PixelsApart(const Screenshot& a, const Screenshot& b) {
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+            if (std::abs(p[0] - q[0]) > 2 || std::abs(p[1] - q[1]) > 2 || std::abs(p[2] - q[2]) > 2) ++n;
+        }
+    return n;
+}
+
+TEST_F(RenderFixture, StillShadowsStayPutWhileTheMovingOnesFollowTheirCasters) {
+    StillAndMoving w(*renderer_);
+    const Float3 poleShadow = w.OnGround(w.pole + Float3{0, 0.5f, 0});
+    const Float3 bikeShadow = w.OnGround(w.scene.bikeCentre + Float3{0, 0.2f, -0.2f});
+    RenderFrame noShadows = w.scene.frame;
+    noShadows.shadows.enabled = false;
+    Screenshot bare = Draw(noShadows, "still_shadow_none.png");
+
+    renderer_->SetStaticShadowCache(true);
+    Screenshot first = Draw(w.scene.frame, "still_shadow_first.png");
+    EXPECT_TRUE(renderer_->LastStats().staticShadowRedrawn);
+    EXPECT_GE(renderer_->LastStats().staticShadowCasters, 4);  // the ground, the road, the house, the post
+    int x = 0, y = 0;
+    ASSERT_TRUE(At(w.scene, poleShadow, x, y));
+    EXPECT_LT(MeanAround(first, x, y, 1).r, MeanAround(bare, x, y, 1).r - 0.08f) << "the post's shadow";
+    ASSERT_TRUE(At(w.scene, bikeShadow, x, y));
+    EXPECT_LT(MeanAround(first, x, y, 2).r, MeanAround(bare, x, y, 2).r - 0.08f) << "the bike's shadow";
+
+    // The bike rides on, frame by frame: its shadow goes with it, the post's stays, and the map
+    // of what stands still is not drawn again.
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        w.MoveBike(1);
+        noShadows = w.scene.frame;
+        noShadows.shadows.enabled = false;
+        bare = Draw(noShadows, "still_shadow_none.png");
+        Screenshot s = Draw(w.scene.frame, "still_shadow_moving.png");
+        EXPECT_FALSE(renderer_->LastStats().staticShadowRedrawn);
+        EXPECT_EQ(renderer_->LastStats().staticShadowCasters, 0);
+        ASSERT_TRUE(At(w.scene, bikeShadow + Float3{static_cast<float>(step), 0, 0}, x, y));
+        EXPECT_LT(MeanAround(s, x, y, 2).r, MeanAround(bare, x, y, 2).r - 0.08f) << "the bike's shadow, moved";
+        ASSERT_TRUE(At(w.scene, bikeShadow, x, y));
+        EXPECT_NEAR(MeanAround(s, x, y, 2).r, MeanAround(bare, x, y, 2).r, 0.02f) << "where it was first";
+        ASSERT_TRUE(At(w.scene, poleShadow, x, y));
+        EXPECT_LT(MeanAround(s, x, y, 1).r, MeanAround(bare, x, y, 1).r - 0.08f) << "the post's shadow";
+        // The same picture as every caster drawn afresh.
+        renderer_->SetStaticShadowCache(false);
+        Screenshot fresh = Draw(w.scene.frame, "still_shadow_fresh.png");
+        renderer_->SetStaticShadowCache(true);
+        Draw(w.scene.frame, "still_shadow_moving.png");  // the cache made again
+        EXPECT_LE(PixelsApart(s, fresh), 40);
+    }
+}
+
+TEST_F(RenderFixture, TheStillShadowMapIsDrawnAgainWhenTheSunTurnsTheViewGoesFarOrAStillCasterChanges) {
+    const Renderer3D& r = *renderer_;
+    struct Case {
+        const char* what;
+        std::function<void(RenderFrame&)> change;
+        bool redrawn;
+    };
+    auto turnSun = [](float degrees) {
+        return [degrees](RenderFrame& f) { f.sun.direction = QuatF::Euler(0, degrees, 0).Rotate(f.sun.direction); };
+    };
+    const Case cases[] = {
+        {"nothing", [](RenderFrame&) {}, false},
+        {"the bike moves", [](RenderFrame& f) { f.draws[2].model = Mat4::Translation({2, 0, 0}) * f.draws[2].model; }, false},
+        {"the camera moves a few metres", [](RenderFrame& f) { f.camera.position = f.camera.position + Float3{3, 0, 4}; }, false},
+        {"the camera turns a little", [](RenderFrame& f) { f.camera.rotation = QuatF::Euler(12, 15, 0); }, false},
+        // The shadowed area lies ahead of the camera, so turning round takes it far.
+        {"the camera turns round", [](RenderFrame& f) { f.camera.rotation = QuatF::Euler(12, 180, 0); }, true},
+        {"the camera moves far", [](RenderFrame& f) { f.camera.position = f.camera.position + Float3{0, 0, 40}; }, true},
+        {"the sun turns a tenth of a degree", turnSun(0.1f), false},
+        {"the sun turns five degrees", turnSun(5), true},
+        {"the shadows reach farther", [](RenderFrame& f) { f.shadows.radius = 60; }, true},
+        {"a still caster moves", [](RenderFrame& f) { f.draws[4].model = Mat4::Translation({1, 0, 0}) * f.draws[4].model; }, true},
+        {"a still caster is gone", [](RenderFrame& f) { f.draws.erase(f.draws.begin() + 4); }, true},
+        {"a still caster comes to rest", [&r](RenderFrame& f) {
+             f.draws.push_back({&r.Primitive(PrimitiveShape::Box), Mat4::TRS({-2, 0.5f, 9}, {}, {1, 1, 1}), {1, 1, 1, 1}});
+             f.draws.back().staticId = 7;
+         }, true},
+    };
+    renderer_->SetStaticShadowCache(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StillAndMoving w(r);
+        renderer_->SetStaticShadowCache(false);  // forget the last case's map
+        renderer_->SetStaticShadowCache(true);
+        Draw(w.scene.frame, "still_map_before.png");
+        ASSERT_TRUE(renderer_->LastStats().staticShadowRedrawn) << "a new set of still casters";
+        Draw(w.scene.frame, "still_map_before.png");
+        ASSERT_FALSE(renderer_->LastStats().staticShadowRedrawn);
+        c.change(w.scene.frame);
+        Screenshot cached = Draw(w.scene.frame, "still_map_after.png");
+        EXPECT_EQ(renderer_->LastStats().staticShadowRedrawn, c.redrawn);
+        // Drawn again or not, nothing in the picture jumps: it is what drawing every caster gives.
+        renderer_->SetStaticShadowCache(false);
+        Screenshot fresh = Draw(w.scene.frame, "still_map_fresh.png");
+        renderer_->SetStaticShadowCache(true);
+        EXPECT_LE(PixelsApart(cached, fresh), c.what == std::string("the sun turns a tenth of a degree") ? 4000 : 40);
+    }
+}
+
+// The gatherer marks a caster still once its transform has stood for a while, and never again
+// once it moved after that (a parked car driven off).
+TEST_F(RenderFixture, CastersThatStandStillAreMarkedSoAndOnesThatMovedAreNot) {
+    Engine engine;
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    GameObject* house = GameObject::Create("House");
+    house->AddComponent<MeshRenderer>()->color = {1, 0, 0, 1};
+    GameObject* car = GameObject::Create("Car");
+    car->AddComponent<MeshRenderer>()->color = {0, 1, 0, 1};
+    GameObject* lamp = GameObject::Create("Lamp");
+    auto* glow = lamp->AddComponent<MeshRenderer>();
+    glow->color = {0, 0, 1, 1};
+    glow->castShadows = false;
+    engine.RunFrames(1);
+    SceneGatherer gatherer(*renderer_);
+    auto idOf = [](const RenderFrame& f, float red, float green, float blue) {
+        for (const auto& d : f.draws)
+            if (d.colour.x == red && d.colour.y == green && d.colour.z == blue) return d.staticId;
+        ADD_FAILURE() << "not drawn";
+        return uint64_t{0};
+    };
+    RenderFrame f;
+    for (int i = 0; i < 40; ++i) {
+        car->transform()->SetPosition({static_cast<float>(i), 0, 0});
+        ASSERT_TRUE(gatherer.Gather(engine, f));
+        if (i == 0) {
+            EXPECT_EQ(idOf(f, 1, 0, 0), 0u) << "not yet: it has only just appeared";
+        }
+    }
+    const uint64_t houseId = idOf(f, 1, 0, 0);
+    EXPECT_NE(houseId, 0u);
+    EXPECT_EQ(idOf(f, 0, 1, 0), 0u) << "the car drives";
+    EXPECT_EQ(idOf(f, 0, 0, 1), 0u) << "casts no shadow";
+    ASSERT_TRUE(gatherer.Gather(engine, f));
+    EXPECT_EQ(idOf(f, 1, 0, 0), houseId) << "the same id frame after frame";
+    house->transform()->SetPosition({0, 0, 5});
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(gatherer.Gather(engine, f));
+    EXPECT_EQ(idOf(f, 1, 0, 0), 0u) << "moved after standing still";
 }
 
 }  // namespace
