@@ -13,6 +13,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -134,34 +135,88 @@ struct Stage {
     }
 };
 
-Stage& TheStage() {
-    static Stage s;
-    return s;
-}
-
 void Clear() {
     glClearColor(0.6f, 0.7f, 0.8f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void BM_SeparateDraws(benchmark::State& state) {
-    Stage& st = TheStage();
-    const int n = static_cast<int>(state.range(0));
+void DrawSeparate(Stage& st, int n) {
     st.separate.Use();
     glUniformMatrix4fv(st.separate.Uniform("uViewProj"), 1, GL_FALSE, st.viewProj.m);
     const int uModel = st.separate.Uniform("uModel"), uNormal = st.separate.Uniform("uNormalMat"),
               uColour = st.separate.Uniform("uColour");
+    glBindVertexArray(st.vao);
+    for (int i = 0; i < n; ++i) {
+        const Mat4& m = st.models[static_cast<size_t>(i)];
+        const Float4& c = st.colours[static_cast<size_t>(i)];
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, m.m);
+        glUniformMatrix4fv(uNormal, 1, GL_FALSE, m.NormalMatrix().m);
+        glUniform4f(uColour, c.x, c.y, c.z, c.w);
+        glDrawElements(GL_TRIANGLES, st.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    }
+}
+
+void DrawInstanced(Stage& st, int n, std::vector<float>& data) {
+    st.instanced.Use();
+    glUniformMatrix4fv(st.instanced.Uniform("uViewProj"), 1, GL_FALSE, st.viewProj.m);
+    // Filled every frame, as a renderer would from that frame's draws.
+    data.resize(static_cast<size_t>(n) * 20);
+    for (int i = 0; i < n; ++i) {
+        float* d = &data[static_cast<size_t>(i) * 20];
+        const Mat4& m = st.models[static_cast<size_t>(i)];
+        const Float4& c = st.colours[static_cast<size_t>(i)];
+        for (int k = 0; k < 16; ++k) d[k] = m.m[k];
+        d[16] = c.x;
+        d[17] = c.y;
+        d[18] = c.z;
+        d[19] = c.w;
+    }
+    glBindVertexArray(st.instanceVao);
+    glBindBuffer(GL_ARRAY_BUFFER, st.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, st.indexCount, GL_UNSIGNED_SHORT, nullptr, n);
+}
+
+std::vector<unsigned char> Pixels(int w, int h) {
+    std::vector<unsigned char> p(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
+}
+
+Stage& TheStage() {
+    static Stage s;
+    static bool checked = false;
+    if (!checked) {
+        // Both ways must give the same picture, or the comparison would be of different work.
+        checked = true;
+        int w = 0, h = 0;
+        s.window->DrawableSize(w, h);
+        std::vector<float> data;
+        Clear();
+        DrawSeparate(s, 256);
+        auto a = Pixels(w, h);
+        Clear();
+        DrawInstanced(s, 256, data);
+        auto b = Pixels(w, h);
+        long differ = 0, boxes = 0;
+        for (size_t i = 0; i < a.size(); i += 4) {
+            bool d = false;
+            for (size_t k = 0; k < 3; ++k) d = d || std::abs(int(a[i + k]) - int(b[i + k])) > 1;
+            differ += d;
+            boxes += a[i] != 153 || a[i + 1] != 178 || a[i + 2] != 204;  // not the clear colour
+        }
+        std::printf("256 boxes: %ld pixels covered, %ld differ by more than 1/255 between the two ways\n", boxes,
+                    differ);
+    }
+    return s;
+}
+
+void BM_SeparateDraws(benchmark::State& state) {
+    Stage& st = TheStage();
+    const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Clear();
-        glBindVertexArray(st.vao);
-        for (int i = 0; i < n; ++i) {
-            const Mat4& m = st.models[static_cast<size_t>(i)];
-            const Float4& c = st.colours[static_cast<size_t>(i)];
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, m.m);
-            glUniformMatrix4fv(uNormal, 1, GL_FALSE, m.NormalMatrix().m);
-            glUniform4f(uColour, c.x, c.y, c.z, c.w);
-            glDrawElements(GL_TRIANGLES, st.indexCount, GL_UNSIGNED_SHORT, nullptr);
-        }
+        DrawSeparate(st, n);
         glFinish();
     }
     state.counters["boxes"] = n;
@@ -170,26 +225,10 @@ void BM_SeparateDraws(benchmark::State& state) {
 void BM_InstancedDraw(benchmark::State& state) {
     Stage& st = TheStage();
     const int n = static_cast<int>(state.range(0));
-    st.instanced.Use();
-    glUniformMatrix4fv(st.instanced.Uniform("uViewProj"), 1, GL_FALSE, st.viewProj.m);
-    std::vector<float> data(static_cast<size_t>(n) * 20);
+    std::vector<float> data;
     for (auto _ : state) {
         Clear();
-        // Filled every frame, as the renderer would from that frame's draws.
-        for (int i = 0; i < n; ++i) {
-            float* d = &data[static_cast<size_t>(i) * 20];
-            const Mat4& m = st.models[static_cast<size_t>(i)];
-            const Float4& c = st.colours[static_cast<size_t>(i)];
-            for (int k = 0; k < 16; ++k) d[k] = m.m[k];
-            d[16] = c.x;
-            d[17] = c.y;
-            d[18] = c.z;
-            d[19] = c.w;
-        }
-        glBindVertexArray(st.instanceVao);
-        glBindBuffer(GL_ARRAY_BUFFER, st.instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, st.indexCount, GL_UNSIGNED_SHORT, nullptr, n);
+        DrawInstanced(st, n, data);
         glFinish();
     }
     state.counters["boxes"] = n;
