@@ -312,8 +312,9 @@ Renderer3D::Renderer3D() {
             coarse_[i][level]->Upload(coarse[i]);
         }
     }
-    // The particles' quads and the sky's cells: the same layout, a buffer each.
-    for (auto [vao, vbo] : {std::pair{&particleVao_, &particleVbo_}, std::pair{&skyVao_, &skyVbo_}}) {
+    // The particles' quads, the sky's cells and the fade's cover: the same layout, a buffer each.
+    for (auto [vao, vbo] : {std::pair{&particleVao_, &particleVbo_}, std::pair{&skyVao_, &skyVbo_},
+                            std::pair{&fadeVao_, &fadeVbo_}}) {
         glGenVertexArrays(1, vao);
         glGenBuffers(1, vbo);
         glBindVertexArray(*vao);
@@ -338,6 +339,8 @@ Float3 Renderer3D::ZenithColour(Float4 bg) { return {bg.x * 0.8f, bg.y * 0.85f, 
 Renderer3D::~Renderer3D() {
     if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (fadeVbo_) glDeleteBuffers(1, &fadeVbo_);
+    if (fadeVao_) glDeleteVertexArrays(1, &fadeVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     DropStaticShadow();
@@ -793,9 +796,28 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     }
 
     DrawParticles(frame, viewProj);
-    glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    if (fade_.w > 0.001f) {
+        // One triangle over the whole view in the fade's colour, through the particle program as
+        // the sky is (untransformed, the sprite's opaque middle, no fog): no program of its own.
+        const float a = std::min(fade_.w, 1.0f);
+        const float cover[27] = {-1, -1, 0, 0.5f, 0.5f, fade_.x, fade_.y, fade_.z, a,
+                                 3,  -1, 0, 0.5f, 0.5f, fade_.x, fade_.y, fade_.z, a,
+                                 -1, 3,  0, 0.5f, 0.5f, fade_.x, fade_.y, fade_.z, a};
+        particleShader_.Use();
+        const Mat4 identity;
+        glUniformMatrix4fv(particleShader_.Uniform("uViewProj"), 1, GL_FALSE, identity.m);
+        glUniform1i(particleShader_.Uniform("uFogOn"), 0);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(fadeVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, fadeVbo_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof cover, cover, GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glBindVertexArray(0);
     glDisable(GL_BLEND);
     lap(stats_.afterOpaqueMs);
     if (scaled) {
