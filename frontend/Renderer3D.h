@@ -99,9 +99,12 @@ private:
     int sceneWidth_ = 0, sceneHeight_ = 0;
     // [with lamps][with shadows]
     ShaderProgram meshShaders_[2][2];
-    ShaderProgram particleShader_, depthShader_, skyShader_, fadeShader_;
+    // The particles' program draws the sky (see SkyGrid) and the screen fade too.
+    ShaderProgram particleShader_, depthShader_;
     Float4 fade_{0, 0, 0, 0};
-    unsigned skyVao_ = 0;
+    unsigned skyVao_ = 0, skyVbo_ = 0, fadeVao_ = 0, fadeVbo_ = 0;
+    size_t skyVboBytes_ = 0;
+    std::vector<float> sky_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     bool shadowMapFailed_ = false;
     // The still casters' map: the live map's texel grid, (1 + 2 * kStaticMargin) times its side.
