@@ -361,6 +361,12 @@ ShaderProgram& Renderer3D::MeshShader(bool lamps, bool shadows) {
     return p;
 }
 
+void Renderer3D::LinkEveryProgram() {
+    for (bool lamps : {false, true})
+        for (bool shadows : {false, true}) MeshShader(lamps, shadows);
+    if (!depthShader_.Id()) depthShader_.Build("shadow depth", kDepthVs, kDepthFs);
+}
+
 void Renderer3D::SetShadowMapSize(int size) {
     size = std::clamp(size, 256, 4096);
     if (size == shadowSize_) return;
