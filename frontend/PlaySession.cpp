@@ -522,6 +522,11 @@ void PlaySession::Draw(float dt) {
     if (profiling_) {
         glFinish();
         times_.interface = laidOut + MsSince(started);
+        const UiDrawGl::Stats& ui = imgui_->Draw().LastStats();
+        times_.uiDraws = ui.draws;
+        times_.uiPlainOpaquePixels = ui.plainOpaquePixels;
+        times_.uiPlainBlendedPixels = ui.plainBlendedPixels;
+        times_.uiTexturedPixels = ui.texturedPixels;
     }
 }
 
