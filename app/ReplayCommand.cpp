@@ -21,6 +21,7 @@
 #ifdef SC_HAVE_FRONTEND
 #include "app/GameSession.h"
 #include "frontend/PlaySession.h"
+#include "frontend/ProgramCache.h"
 #include "frontend/RunPlay.h"
 #endif
 
@@ -153,6 +154,7 @@ int RunReplay(const std::vector<std::string>& args) {
                 };
             };
             PlayOptions options;
+            ProgramCache::UseFolder(ProgramCache::DefaultFolder(Environment::System()));
             code = RunPlay(options, engine, [&](std::string& why) { return player.Start(why); }, setup);
             if (code == 0) Report(player, false);
 #else

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
@@ -17,6 +16,7 @@
 #include "frontend/FontLocator.h"
 #include "frontend/GameWindow.h"
 #include "frontend/GlyphCollector.h"
+#include "frontend/UiDrawGl.h"
 
 namespace sc {
 
@@ -91,43 +91,28 @@ ImGuiLayer::ImGuiLayer(GameWindow& window, const std::string& extraGlyphs) : win
     }
     io.FontDefault = fonts_.front().font;
 
-    if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext()) ||
-        !ImGui_ImplOpenGL3_Init(window.GlslVersionLine())) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext())) {
         ImGui::DestroyContext();
-        throw std::runtime_error("cannot start Dear ImGui on this GL context");
+        throw std::runtime_error("cannot start Dear ImGui on this window");
     }
-    // Upload the atlas now, then drop the CPU copies (alpha pixels, the font sources): the GL
-    // texture is all that drawing needs. The backend would first widen the atlas to RGBA, on the
-    // CPU and again in the driver (four bytes a texel of which three are always white); it is
-    // handed one white texel instead and the atlas is stored below as one channel.
+    // The draw lists go to GL through UiDrawGl; the atlas is uploaded here, once, as one channel
+    // read by the sampler as white with that alpha (a quarter of the memory of RGBA, the same
+    // picture), and the CPU copies (alpha pixels, the font sources) are dropped after.
+    io.BackendRendererName = "sirencity";
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     unsigned char* alpha = nullptr;
     int aw = 0, ah = 0;
     io.Fonts->GetTexDataAsAlpha8(&alpha, &aw, &ah);
-    static unsigned int white = 0xffffffffu;
-    const bool stand_in = alpha && !io.Fonts->TexPixelsRGBA32;
-    if (stand_in) {
-        io.Fonts->TexPixelsRGBA32 = &white;
-        io.Fonts->TexWidth = io.Fonts->TexHeight = 1;
-    }
-    const bool uploaded = ImGui_ImplOpenGL3_CreateDeviceObjects();
-    if (stand_in) {
-        io.Fonts->TexPixelsRGBA32 = nullptr;  // not ours to free
-        io.Fonts->TexWidth = aw;
-        io.Fonts->TexHeight = ah;
-    }
-    if (!uploaded) {
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext();
-        throw std::runtime_error("cannot upload the interface's font atlas");
-    }
-    // One channel, read by the sampler as white with that alpha: a quarter of the memory of
-    // RGBA, the same picture.
-    if (alpha && io.Fonts->TexID) {
+    if (alpha) {
         GLint bound = 0, unpack = 4;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(io.Fonts->TexID)));
+        glGenTextures(1, &fontTexture_);
+        glBindTexture(GL_TEXTURE_2D, fontTexture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, aw, ah, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
@@ -137,12 +122,27 @@ ImGuiLayer::ImGuiLayer(GameWindow& window, const std::string& extraGlyphs) : win
         glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     }
+    if (!fontTexture_) {
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+        throw std::runtime_error("cannot upload the interface's font atlas");
+    }
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
+    try {
+        draw_ = std::make_unique<UiDrawGl>();
+    } catch (...) {
+        glDeleteTextures(1, &fontTexture_);
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+        throw;
+    }
     io.Fonts->ClearTexData();
     io.Fonts->ClearInputData();
 }
 
 ImGuiLayer::~ImGuiLayer() {
-    ImGui_ImplOpenGL3_Shutdown();
+    draw_.reset();
+    glDeleteTextures(1, &fontTexture_);
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
 }
@@ -150,7 +150,6 @@ ImGuiLayer::~ImGuiLayer() {
 void ImGuiLayer::ProcessEvent(const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); }
 
 void ImGuiLayer::BeginFrame() {
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The interface is laid out in drawable pixels; on a high-density screen those differ from
     // window units, so tell ImGui to draw 1:1 in pixels.
@@ -164,7 +163,9 @@ void ImGuiLayer::BeginFrame() {
 
 void ImGuiLayer::EndFrame() {
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    int w = 0, h = 0;
+    window_.DrawableSize(w, h);
+    draw_->Render(*ImGui::GetDrawData(), w, h);
 }
 
 ImFont* ImGuiLayer::FontFor(float px, bool latinOnly) const {

@@ -1,8 +1,9 @@
 #pragma once
-// Dear ImGui on the game window: context, SDL2 + OpenGL3 back ends, and the fonts (Latin and
-// Chinese from one CJK font baked at a few sizes). The game's UI is drawn through UiPainter
+// Dear ImGui on the game window: context, the SDL2 back end, drawing through UiDrawGl, and the
+// fonts (Latin and Chinese from one CJK font baked at a few sizes). The game's UI is drawn through UiPainter
 // into ImGui's background draw list, so ImGui's own widgets stay free for tools.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ union SDL_Event;
 namespace sc {
 
 class GameWindow;
+class UiDrawGl;
 
 class ImGuiLayer {
 public:
@@ -25,6 +27,7 @@ public:
     void ProcessEvent(const SDL_Event& e);
     void BeginFrame();
     void EndFrame();  // renders ImGui's draw data into the current framebuffer
+    UiDrawGl& Draw() { return *draw_; }  // what EndFrame draws with (the fade under the interface)
 
     // The baked font best suited to draw at this pixel size; the sharp large face has Latin only.
     ImFont* FontFor(float pixelSize, bool latinOnly = false) const;
@@ -39,6 +42,8 @@ private:
         ImFont* font;
     };
     std::vector<Baked> fonts_;
+    unsigned fontTexture_ = 0;
+    std::unique_ptr<UiDrawGl> draw_;
 };
 
 }  // namespace sc

@@ -25,6 +25,7 @@
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneGatherer.h"
 #include "frontend/TextureCache.h"
+#include "frontend/UiDrawGl.h"
 #include "frontend/UiPainter.h"
 #include "frontend/UiRenderer.h"
 
@@ -416,40 +417,21 @@ void PlaySession::Draw(float dt) {
     auto started = Clock::now();
     gatherer_->Gather(engine_, frame_);
     if (profiling_) times_.scene = MsSince(started);
-    // The frame before is shown now that this one's game step and scene walk are done.
-    if (swapPending_) Swap();
-    frame_.shadows.enabled = shadows_;
-    if (shadows_) frame_.shadows.radius = shadowRadius_;
-    if (qualityOn_) {
-        const QualityGovernor::Level& q = quality_.Settings();
-        renderer_->SetResolutionScale(q.resolutionScale);
-        renderer_->SetShadowMapSize(q.shadowMapSize);
-        frame_.shadows.enabled = q.shadowRadius > 0;
-        frame_.shadows.radius = q.shadowRadius;
-    }
     // A fade that hides the whole view (a level's end, a scene being loaded) leaves nothing of it
     // to see: the window is only cleared, so the fade itself stays smooth on a slow renderer.
+    // A partial one is laid over the 3D view's own picture before it is stretched, and folded
+    // into the colours of the interface under it (UiDrawGl): the same picture as a window-sized
+    // quad over both, for a fraction of the pixels.
     const Float4 cover = UiRenderer::FadeCover(engine_);
-    if (cover.w >= 0.999f)
-        renderer_->RenderHidden({cover.x, cover.y, cover.z}, w, h);
-    else
-        renderer_->Render(frame_, w, h);
-    if (renderer_->LastStats().staticShadowRedrawn) ++staticShadowRedraws_;
-    if (profiling_) {
-        times_.shadow = renderer_->LastStats().shadowMs;
-        times_.view = renderer_->LastStats().viewMs;
-        times_.opaque = renderer_->LastStats().opaqueMs;
-        times_.afterOpaque = renderer_->LastStats().afterOpaqueMs;
-        times_.stretch = renderer_->LastStats().stretchMs;
-        times_.draws = renderer_->LastStats().draws;
-        times_.shadowCasters = renderer_->LastStats().shadowCasters;
-        times_.triangles = renderer_->LastStats().triangles;
-        times_.resolutionScale = renderer_->ResolutionScale();
-    }
-    started = Clock::now();
+    const bool faded = cover.w >= 0.999f;
 
+    // The interface is laid out before the 3D view is drawn: a plain opaque panel over the whole
+    // window (a loading screen, a menu's backdrop) hides the view too.
+    started = Clock::now();
     imgui_->BeginFrame();
+    imgui_->Draw().SetFade(faded ? Float4{0, 0, 0, 0} : cover);
     UiPainter painter(*imgui_);
+    painter.SetHidden(faded);  // laid out all the same: buttons under the fade still answer
     caretClock_ += dt;
     // World texts first, so the interface lies over them.
     for (const auto& l : frame_.labels) {
@@ -464,7 +446,8 @@ void PlaySession::Draw(float dt) {
     MinimapPainter::Draw(painter, CanvasLayout(w, h), textures_.get());
     UiRenderer::Focus focus{focus_.Get(), std::fmod(caretClock_, 1.0f) < 0.5f};
     ui_->Draw(engine_, w, h, painter, focus);
-    painter.Cover(static_cast<float>(w), static_cast<float>(h), cover);
+    painter.SetHidden(false);
+    painter.EndFade();
     // The pause panel is over the fade: pausing in the middle of one must not leave a black screen.
     ui_->DrawOverFade(engine_, w, h, painter, focus);
     std::vector<PointerTracker::Area> areas = ui_->Areas();
@@ -493,10 +476,52 @@ void PlaySession::Draw(float dt) {
         hostPanel_->Draw(painter, layout, areas);
     }
     pointers_->SetAreas(std::move(areas));
+    const double laidOut = profiling_ ? MsSince(started) : 0;
+
+    // The frame before is shown now that this one's game step, scene walk and interface layout
+    // are done.
+    if (swapPending_) Swap();
+    frame_.shadows.enabled = shadows_;
+    if (shadows_) frame_.shadows.radius = shadowRadius_;
+    if (qualityOn_) {
+        const QualityGovernor::Level& q = quality_.Settings();
+        renderer_->SetResolutionScale(q.resolutionScale);
+        renderer_->SetShadowMapSize(q.shadowMapSize);
+        frame_.shadows.enabled = q.shadowRadius > 0;
+        frame_.shadows.radius = q.shadowRadius;
+    }
+    Float3 panel;
+    viewHidden_ = faded || ui_->Covered(panel);
+    if (faded) {
+        renderer_->RenderHidden({cover.x, cover.y, cover.z}, w, h);
+    } else if (ui_->Covered(panel)) {
+        // The panel's colour under what of the fade lies over it.
+        const float k = cover.w;
+        renderer_->RenderHidden({panel.x + (cover.x - panel.x) * k, panel.y + (cover.y - panel.y) * k,
+                                 panel.z + (cover.z - panel.z) * k},
+                                w, h);
+    } else {
+        renderer_->SetScreenFade(cover);
+        renderer_->Render(frame_, w, h);
+    }
+    if (renderer_->LastStats().staticShadowRedrawn) ++staticShadowRedraws_;
+    if (profiling_) {
+        times_.shadow = renderer_->LastStats().shadowMs;
+        times_.view = renderer_->LastStats().viewMs;
+        times_.opaque = renderer_->LastStats().opaqueMs;
+        times_.afterOpaque = renderer_->LastStats().afterOpaqueMs;
+        times_.stretch = renderer_->LastStats().stretchMs;
+        times_.draws = renderer_->LastStats().draws;
+        times_.shadowCasters = renderer_->LastStats().shadowCasters;
+        times_.triangles = renderer_->LastStats().triangles;
+        times_.resolutionScale = renderer_->ResolutionScale();
+    }
+
+    started = Clock::now();
     imgui_->EndFrame();
     if (profiling_) {
         glFinish();
-        times_.interface = MsSince(started);
+        times_.interface = laidOut + MsSince(started);
     }
 }
 
@@ -538,9 +563,11 @@ void PlaySession::Swap() {
     }
     // What the frame cost the game (its step, drawing and swap; not the pacing between frames)
     // steers the quality. Overlapped, the swap is inside the next step: what that step spent up
-    // to here belongs to this frame, the rest to the next.
+    // to here belongs to this frame, the rest to the next. A frame whose 3D view was hidden (a
+    // fade, a loading screen, a menu's backdrop) tells nothing of what the view costs: counted,
+    // it would raise the quality for the next level to pay.
     const double sinceStep = inStep_ ? MsSince(stepStart_) : MsSince(started);
-    if (qualityOn_) quality_.Frame(busyMs_ + sinceStep);
+    if (qualityOn_ && !viewHidden_) quality_.Frame(busyMs_ + sinceStep);
     busyMs_ = inStep_ ? -sinceStep : 0;
 }
 

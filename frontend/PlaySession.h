@@ -181,6 +181,7 @@ private:
     bool inStep_ = false;
     std::chrono::steady_clock::time_point stepStart_{};
     void Swap();
+    bool viewHidden_ = false;  // the last Draw left the 3D view out
     float frameTimeAverage_ = 0;
     Ref<InputField> focus_;
     float caretClock_ = 0;

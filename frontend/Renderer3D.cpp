@@ -152,33 +152,6 @@ void main() {
 }
 )";
 
-const char* kSkyVs = R"(
-uniform vec3 uRight;
-uniform vec3 uUp;
-uniform vec3 uForward;
-uniform vec2 uTan;
-uniform vec2 uFan[9];  // the screen above the horizon, in triangles (see SkyFan)
-out vec3 vDir;
-void main() {
-    // Drawn at the far plane.
-    vec2 p = uFan[gl_VertexID];
-    vDir = uForward + uRight * (p.x * uTan.x) + uUp * (p.y * uTan.y);
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(
-in vec3 vDir;
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
-out vec4 fragColour;
-void main() {
-    float up = normalize(vDir).y;
-    float k = smoothstep(0.0, 0.6, up);
-    fragColour = vec4(mix(uHorizon, uZenith, k), 1.0);
-}
-)";
-
 const char* kDepthVs = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uModel;
@@ -230,39 +203,54 @@ void main() {
 }
 )";
 
-// The part of the screen (in normalised device coordinates) where the view looks above the
-// horizon, as triangles into out (x, y pairs); returns the vertex count. Below the horizon the sky
-// is the horizon colour the view is cleared to, so those pixels need no pass of their own.
-int SkyFan(Float3 right, Float3 up, Float3 forward, float tanX, float tanY, float out[18]) {
+// The sky: the part of the screen (in normalised device coordinates) where the view looks above
+// the horizon, cut into small cells, as triangles in the particle program's vertex layout (x, y at
+// the far plane, the middle of the sprite, the colour) appended to out. Each corner takes the
+// gradient's colour of the direction through it, from the horizon colour at the horizon to the
+// zenith colour 0.6 up; across a cell this small the interpolated colour stays within a fraction
+// of a colour step of the exact gradient, so the sky needs no program of its own. Below the
+// horizon the view keeps the horizon colour it is cleared to, so those pixels are not drawn.
+void SkyGrid(Float3 right, Float3 up, Float3 forward, float tanX, float tanY, Float3 horizon, Float3 zenith,
+             std::vector<float>& out) {
     // The view direction through (x, y) rises where this is above 0.
     const float a = right.y * tanX, b = up.y * tanY, c = forward.y;
-    const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    float poly[8][2];
-    int n = 0;
-    for (int i = 0; i < 4; ++i) {
-        const float* p = corner[i];
-        const float* q = corner[(i + 1) % 4];
-        float dp = a * p[0] + b * p[1] + c, dq = a * q[0] + b * q[1] + c;
-        if (dp > 0) {
-            poly[n][0] = p[0];
-            poly[n][1] = p[1];
-            ++n;
+    auto rise = [&](float x, float y) { return a * x + b * y + c; };
+    auto emit = [&](float x, float y) {
+        const Float3 dir = forward + right * (x * tanX) + up * (y * tanY);
+        const float len = dir.Length();
+        const float t = std::clamp((len > 0 ? dir.y / len : 0.0f) / 0.6f, 0.0f, 1.0f);
+        const float k = t * t * (3 - 2 * t);
+        const Float3 colour = horizon + (zenith - horizon) * k;
+        out.insert(out.end(), {x, y, 1, 0.5f, 0.5f, colour.x, colour.y, colour.z, 1});
+    };
+    constexpr int kCells = 16;
+    const float step = 2.0f / kCells;
+    for (int row = 0; row < kCells; ++row)
+        for (int col = 0; col < kCells; ++col) {
+            const float x0 = -1 + step * static_cast<float>(col), y0 = -1 + step * static_cast<float>(row);
+            const float corner[4][2] = {{x0, y0}, {x0 + step, y0}, {x0 + step, y0 + step}, {x0, y0 + step}};
+            // The cell cut to the side above the horizon (a convex polygon of at most five corners).
+            float poly[8][2];
+            int n = 0;
+            for (int i = 0; i < 4; ++i) {
+                const float* p = corner[i];
+                const float* q = corner[(i + 1) % 4];
+                const float dp = rise(p[0], p[1]), dq = rise(q[0], q[1]);
+                if (dp > 0) {
+                    poly[n][0] = p[0];
+                    poly[n][1] = p[1];
+                    ++n;
+                }
+                if ((dp > 0) != (dq > 0)) {
+                    const float t = dp / (dp - dq);
+                    poly[n][0] = p[0] + t * (q[0] - p[0]);
+                    poly[n][1] = p[1] + t * (q[1] - p[1]);
+                    ++n;
+                }
+            }
+            for (int i = 1; i + 1 < n; ++i)
+                for (int k : {0, i, i + 1}) emit(poly[k][0], poly[k][1]);
         }
-        if ((dp > 0) != (dq > 0)) {
-            float t = dp / (dp - dq);
-            poly[n][0] = p[0] + t * (q[0] - p[0]);
-            poly[n][1] = p[1] + t * (q[1] - p[1]);
-            ++n;
-        }
-    }
-    int v = 0;
-    for (int i = 1; i + 1 < n; ++i)
-        for (int k : {0, i, i + 1}) {
-            out[v * 2] = poly[k][0];
-            out[v * 2 + 1] = poly[k][1];
-            ++v;
-        }
-    return v;
 }
 
 
@@ -308,8 +296,6 @@ Renderer3D::Renderer3D() {
     MeshShader(false, false);
     MeshShader(true, false);
     particleShader_.Build("particle", kParticleVs, kParticleFs);
-    skyShader_.Build("sky", kSkyVs, kSkyFs);
-    glGenVertexArrays(1, &skyVao_);
     SetShadowMapSize(kDefaultShadowSize);
     MeshData shapes[5] = {MeshData::Box(), MeshData::Sphere(), MeshData::Cylinder(), MeshData::Capsule(),
                           MeshData::Plane()};
@@ -326,17 +312,21 @@ Renderer3D::Renderer3D() {
             coarse_[i][level]->Upload(coarse[i]);
         }
     }
-    glGenVertexArrays(1, &particleVao_);
-    glGenBuffers(1, &particleVbo_);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    const GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    // The particles' quads, the sky's cells and the fade's cover: the same layout, a buffer each.
+    for (auto [vao, vbo] : {std::pair{&particleVao_, &particleVbo_}, std::pair{&skyVao_, &skyVbo_},
+                            std::pair{&fadeVao_, &fadeVbo_}}) {
+        glGenVertexArrays(1, vao);
+        glGenBuffers(1, vbo);
+        glBindVertexArray(*vao);
+        glBindBuffer(GL_ARRAY_BUFFER, *vbo);
+        const GLsizei stride = 9 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    }
     glBindVertexArray(0);
 }
 
@@ -347,7 +337,10 @@ Float3 Renderer3D::HorizonColour(Float4 bg) {
 Float3 Renderer3D::ZenithColour(Float4 bg) { return {bg.x * 0.8f, bg.y * 0.85f, bg.z}; }
 
 Renderer3D::~Renderer3D() {
+    if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (fadeVbo_) glDeleteBuffers(1, &fadeVbo_);
+    if (fadeVao_) glDeleteVertexArrays(1, &fadeVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     DropStaticShadow();
@@ -561,7 +554,7 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     glDisable(GL_SCISSOR_TEST);  // whatever drew last (the interface) may have left a clip box
     const auto& cam = frame.camera;
     const Float3 horizon = frame.customSky ? frame.skyHorizon : HorizonColour(cam.background);
-    glClearColor(horizon.x, horizon.y, horizon.z, 1);  // the sky below the horizon (see SkyFan)
+    glClearColor(horizon.x, horizon.y, horizon.z, 1);  // the sky below the horizon (see SkyGrid)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     float fov = std::clamp(cam.fieldOfView, 1.0f, 179.0f);
@@ -768,24 +761,30 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
 
     // The sky after the opaque meshes, at the far plane, above the horizon: only the pixels they
     // left there are shaded.
-    float fan[18];
-    if (int fanVertices = SkyFan(cam.rotation.Rotate({1, 0, 0}), cam.rotation.Rotate({0, 1, 0}), camFwd, tanX, tanY, fan)) {
-        Float3 hz = horizon, zn = frame.customSky ? frame.skyZenith : ZenithColour(cam.background);
-        Float3 r = cam.rotation.Rotate({1, 0, 0}), u = cam.rotation.Rotate({0, 1, 0}), f = camFwd;
+    sky_.clear();
+    SkyGrid(camRight, camUp, camFwd, tanX, tanY, horizon,
+            frame.customSky ? frame.skyZenith : ZenithColour(cam.background), sky_);
+    if (!sky_.empty()) {
         glDisable(GL_CULL_FACE);
         cullOn = false;
         glDepthMask(GL_FALSE);
-        skyShader_.Use();
-        inUse = &skyShader_;
-        glUniform3f(skyShader_.Uniform("uRight"), r.x, r.y, r.z);
-        glUniform3f(skyShader_.Uniform("uUp"), u.x, u.y, u.z);
-        glUniform3f(skyShader_.Uniform("uForward"), f.x, f.y, f.z);
-        glUniform2f(skyShader_.Uniform("uTan"), tanX, tanY);
-        glUniform3f(skyShader_.Uniform("uHorizon"), hz.x, hz.y, hz.z);
-        glUniform3f(skyShader_.Uniform("uZenith"), zn.x, zn.y, zn.z);
-        glUniform2fv(skyShader_.Uniform("uFan"), fanVertices, fan);
+        // The particle program draws the cells as they are: at the far plane (no transform), the
+        // sprite's middle (fully opaque), no fog.
+        particleShader_.Use();
+        inUse = &particleShader_;
+        const Mat4 identity;
+        glUniformMatrix4fv(particleShader_.Uniform("uViewProj"), 1, GL_FALSE, identity.m);
+        glUniform1i(particleShader_.Uniform("uFogOn"), 0);
         glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, fanVertices);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+        const size_t bytes = sky_.size() * sizeof(float);
+        if (bytes > skyVboBytes_) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), sky_.data(), GL_STREAM_DRAW);
+            skyVboBytes_ = bytes;
+        } else {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sky_.data());
+        }
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sky_.size() / 9));
         glDepthMask(GL_TRUE);
     }
 
@@ -801,9 +800,28 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
     }
 
     DrawParticles(frame, viewProj);
-    glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    if (fade_.w > 0.001f) {
+        // One triangle over the whole view in the fade's colour, through the particle program as
+        // the sky is (untransformed, the sprite's opaque middle, no fog): no program of its own.
+        const float a = std::min(fade_.w, 1.0f);
+        const float cover[27] = {-1, -1, 0, 0.5f, 0.5f, fade_.x, fade_.y, fade_.z, a,
+                                 3,  -1, 0, 0.5f, 0.5f, fade_.x, fade_.y, fade_.z, a,
+                                 -1, 3,  0, 0.5f, 0.5f, fade_.x, fade_.y, fade_.z, a};
+        particleShader_.Use();
+        const Mat4 identity;
+        glUniformMatrix4fv(particleShader_.Uniform("uViewProj"), 1, GL_FALSE, identity.m);
+        glUniform1i(particleShader_.Uniform("uFogOn"), 0);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(fadeVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, fadeVbo_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof cover, cover, GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glBindVertexArray(0);
     glDisable(GL_BLEND);
     lap(stats_.afterOpaqueMs);
     if (scaled) {

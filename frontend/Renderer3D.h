@@ -62,6 +62,9 @@ public:
     float ResolutionScale() const { return resolutionScale_; }
     void SetShadowMapSize(int size);
     int ShadowMapSize() const { return shadowSize_; }
+    // A screen fade (colour, alpha; 0 alpha: none) laid over the view by Render: into the view's
+    // own picture before it is stretched, so it costs that picture's pixels, not the window's.
+    void SetScreenFade(Float4 fade) { fade_ = fade; }
     // The casters that stand still (Draw::staticId) go into a map of their own over a larger area,
     // drawn again only when the sun turns, the view leaves that area or they change; each frame
     // starts the sun's map from it and draws only the moving casters. Off: all drawn every frame.
@@ -97,8 +100,12 @@ private:
     int sceneWidth_ = 0, sceneHeight_ = 0;
     // [with lamps][with shadows]
     ShaderProgram meshShaders_[2][2];
-    ShaderProgram particleShader_, depthShader_, skyShader_;
-    unsigned skyVao_ = 0;
+    // The particles' program draws the sky (see SkyGrid) and the screen fade too.
+    ShaderProgram particleShader_, depthShader_;
+    Float4 fade_{0, 0, 0, 0};
+    unsigned skyVao_ = 0, skyVbo_ = 0, fadeVao_ = 0, fadeVbo_ = 0;
+    size_t skyVboBytes_ = 0;
+    std::vector<float> sky_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     bool shadowMapFailed_ = false;
     // The still casters' map: the live map's texel grid, (1 + 2 * kStaticMargin) times its side.

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "frontend/ProgramCache.h"
+
 namespace sc {
 
 namespace {
@@ -38,10 +40,18 @@ ShaderProgram::~ShaderProgram() {
 
 void ShaderProgram::Build(const std::string& name, const char* vertexBody, const char* fragmentBody) {
     std::string header = ContextIsGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    GLuint vs = Compile(GL_VERTEX_SHADER, name, header + vertexBody);
+    const std::string vertexSource = header + vertexBody, fragmentSource = header + fragmentBody;
+    // Linked before by an earlier run on this driver: no compile at all (see ProgramCache).
+    const std::string key = ProgramCache::Key(vertexSource, fragmentSource);
+    if (GLuint cached = ProgramCache::Load(key)) {
+        if (program_) glDeleteProgram(program_);
+        program_ = cached;
+        return;
+    }
+    GLuint vs = Compile(GL_VERTEX_SHADER, name, vertexSource);
     GLuint fs = 0;
     try {
-        fs = Compile(GL_FRAGMENT_SHADER, name, header + fragmentBody);
+        fs = Compile(GL_FRAGMENT_SHADER, name, fragmentSource);
     } catch (...) {
         glDeleteShader(vs);
         throw;
@@ -62,6 +72,7 @@ void ShaderProgram::Build(const std::string& name, const char* vertexBody, const
         glDeleteProgram(p);
         throw std::runtime_error("shader '" + name + "' failed to link: " + log.data());
     }
+    ProgramCache::Store(key, p);
     if (program_) glDeleteProgram(program_);
     program_ = p;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "frontend/ImGuiLayer.h"
+#include "frontend/UiDrawGl.h"
 
 namespace sc {
 
@@ -47,6 +48,9 @@ bool ClosesPhrase(unsigned c) {
             return false;
     }
 }
+
+// The draw command's texture; 0 is a plain colour, which UiDrawGl draws without a lookup.
+ImTextureID TextureId(unsigned texture) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)); }
 
 bool IsLatinOnly(const std::string& s) {
     for (unsigned char ch : s)
@@ -92,13 +96,11 @@ void UiPainter::Polygon(const UiBox& box, const std::vector<std::pair<float, flo
                         unsigned colour) {
     if (pts.size() < 3) return;
     ImDrawList* dl = List();
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    ImTextureID tex = texture ? reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)) : atlas->TexID;
-    dl->PushTextureID(tex);
+    dl->PushTextureID(TextureId(texture));
     int n = static_cast<int>(pts.size());
     dl->PrimReserve((n - 2) * 3, n);
     auto base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
-    ImVec2 white = atlas->TexUvWhitePixel;
+    ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
     for (auto [u, v] : pts) {
         float x, y;
         box.Point(u, v, x, y);
@@ -113,20 +115,23 @@ void UiPainter::Polygon(const UiBox& box, const std::vector<std::pair<float, flo
 }
 
 void UiPainter::Quad(const float xy[8], const float uv[8], unsigned texture, Float4 colour) {
-    if (!texture) return;
-    List()->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), ImVec2(xy[0], xy[1]),
+    if (!texture || hidden_) return;
+    List()->AddImageQuad(TextureId(texture), ImVec2(xy[0], xy[1]),
                          ImVec2(xy[2], xy[3]), ImVec2(xy[4], xy[5]), ImVec2(xy[6], xy[7]), ImVec2(uv[0], uv[1]),
                          ImVec2(uv[2], uv[3]), ImVec2(uv[4], uv[5]), ImVec2(uv[6], uv[7]), ToU32(colour));
 }
 
 void UiPainter::Image(const UiBox& box, const ImageStyle& s) {
-    if (s.colour.w <= 0.001f) return;
+    if (s.colour.w <= 0.001f || hidden_) return;
     ImU32 col = ToU32(s.colour);
     float a = std::clamp(s.fillAmount, 0.0f, 1.0f);
     if (s.fill == FillMethod::None || a >= 1.0f) {
         bool axisAligned = std::fabs(box.ry) < 1e-3f && std::fabs(box.dx) < 1e-3f;
         if (!s.texture && s.rounding > 0 && axisAligned) {
-            List()->AddRectFilled(ImVec2(box.ox, box.oy), ImVec2(box.ox + box.rx, box.oy + box.dy), col, s.rounding);
+            ImDrawList* dl = List();
+            dl->PushTextureID(TextureId(0));
+            dl->AddRectFilled(ImVec2(box.ox, box.oy), ImVec2(box.ox + box.rx, box.oy + box.dy), col, s.rounding);
+            dl->PopTextureID();
             return;
         }
         Polygon(box, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, s.texture, col);
@@ -172,15 +177,24 @@ void UiPainter::Image(const UiBox& box, const ImageStyle& s) {
 }
 
 void UiPainter::Outline(const UiBox& b, Float4 colour, float thickness) {
+    if (hidden_) return;
     ImVec2 p[4];
     float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i) b.Point(uv[i][0], uv[i][1], p[i].x, p[i].y);
-    List()->AddPolyline(p, 4, ToU32(colour), ImDrawFlags_Closed, thickness);
+    // Drawn as plain geometry: ImGui's textured lines would look the atlas up for every pixel.
+    ImDrawList* dl = List();
+    const ImDrawListFlags flags = dl->Flags;
+    dl->Flags &= ~ImDrawListFlags_AntiAliasedLinesUseTex;
+    dl->PushTextureID(TextureId(0));
+    dl->AddPolyline(p, 4, ToU32(colour), ImDrawFlags_Closed, thickness);
+    dl->PopTextureID();
+    dl->Flags = flags;
 }
 
-void UiPainter::Cover(float width, float height, Float4 colour) {
-    if (colour.w <= 0.001f) return;
-    List()->AddRectFilled(ImVec2(0, 0), ImVec2(width, height), ToU32(colour));
+void UiPainter::EndFade() { List()->AddCallback(&UiDrawGl::FadeEnds, nullptr); }
+
+void UiPainter::CoverAll() {
+    if (!hidden_) List()->AddCallback(&UiDrawGl::CoverStarts, nullptr);
 }
 
 std::vector<std::pair<size_t, size_t>> UiPainter::WrapLines(const ImFont* font, float size, const std::string& text,
@@ -253,7 +267,7 @@ std::vector<std::pair<size_t, size_t>> UiPainter::WrapLines(const ImFont* font, 
 }
 
 void UiPainter::Text(const UiBox& box, const std::string& text, const TextStyle& st) {
-    if (text.empty() || st.colour.w <= 0.001f || st.pixelSize < 1) return;
+    if (text.empty() || st.colour.w <= 0.001f || st.pixelSize < 1 || hidden_) return;
     ImFont* font = layer_.FontFor(st.pixelSize, IsLatinOnly(text));
     float w = box.Width(), h = box.Height();
     auto lines = WrapLines(font, st.pixelSize, text, w, st.wrap);

@@ -62,8 +62,14 @@ public:
     void Outline(const UiBox& box, Float4 colour, float thickness);
     // Four corners (x, y pairs, window pixels) with their texture coordinates (u, v pairs).
     void Quad(const float xy[8], const float uv[8], unsigned texture, Float4 colour);
-    // Full-window colour, for the screen fade.
-    void Cover(float width, float height, Float4 colour);
+    // Marks the end of what the screen fade covers: UiDrawGl fades what was drawn before this
+    // (UiDrawGl::SetFade); what follows lies over the fade.
+    void EndFade();
+    // Marks that an opaque picture covers the whole window from here: what was drawn before it is
+    // not sent, and the caller clears the window to the picture's colour instead of drawing it.
+    void CoverAll();
+    // While hidden nothing is drawn (under an opaque fade); callers still lay out and list areas.
+    void SetHidden(bool hidden) { hidden_ = hidden; }
 
     // Line breaking used by Text: at spaces, between Chinese characters, and at '\n'.
     static std::vector<std::pair<size_t, size_t>> WrapLines(const ImFont* font, float size, const std::string& text,
@@ -74,6 +80,7 @@ private:
                  unsigned colour);
     ImDrawList* List() const;
     const ImGuiLayer& layer_;
+    bool hidden_ = false;
 };
 
 }  // namespace sc

@@ -51,6 +51,7 @@ void UiRenderer::Draw(Engine& engine, int width, int height, UiPainter& painter,
     buttons_.clear();
     fields_.clear();
     nextBlocker_ = 0;
+    covered_ = false;
     DrawCanvases(engine, width, height, painter, focus, false);
 }
 
@@ -62,6 +63,9 @@ void UiRenderer::DrawCanvases(Engine&, int width, int height, UiPainter& painter
                               bool overFade) {
     painter_ = &painter;
     focus_ = focus;
+    width_ = width;
+    height_ = height;
+    overFade_ = overFade;
     CanvasLayout layout(width, height);
     layout_ = &layout;
 
@@ -191,7 +195,21 @@ void UiRenderer::DrawNode(GameObject* go, const CanvasLayout::Node& parent, Cont
             }
         }
         if (button && !img->sprite) st.rounding = 8 * scale;  // plain-colour buttons get soft corners
-        painter_->Image(drawBox, st);
+        const bool filledShort = img->type == ImageType::Filled && img->fillAmount < 1;
+        const bool coversWindow = !overFade_ && !img->sprite && !filledShort && st.rounding <= 0 &&
+                                  st.colour.w >= 0.999f && std::fabs(drawBox.ry) < 1e-3f &&
+                                  std::fabs(drawBox.dx) < 1e-3f && drawBox.rx > 0 && drawBox.dy > 0 &&
+                                  drawBox.ox <= 0.5f && drawBox.oy <= 0.5f &&
+                                  drawBox.ox + drawBox.rx >= static_cast<float>(width_) - 0.5f &&
+                                  drawBox.oy + drawBox.dy >= static_cast<float>(height_) - 0.5f;
+        if (coversWindow) {
+            // Everything before it is hidden: the window is cleared to its colour instead.
+            painter_->CoverAll();
+            covered_ = true;
+            coverColour_ = {st.colour.x, st.colour.y, st.colour.z};
+        } else {
+            painter_->Image(drawBox, st);
+        }
         addArea(img->raycastTarget);
     } else if (ownHandler) {
         addArea(false);

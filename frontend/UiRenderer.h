@@ -47,6 +47,13 @@ public:
 
     // What the screen fade lays over everything: its colour with its alpha (0 without a fade).
     static Float4 FadeCover(Engine& engine);
+    // Whether the last Draw met a plain opaque picture over the whole window (a loading screen,
+    // a menu's backdrop), and its colour: nothing under it shows, so it was not drawn, nor what
+    // lay under it (UiPainter::CoverAll); the caller clears the window to that colour instead.
+    bool Covered(Float3& colour) const {
+        colour = coverColour_;
+        return covered_;
+    }
 
 private:
     struct Context {
@@ -67,6 +74,10 @@ private:
     std::unordered_map<PointerTracker::TargetId, Ref<Button>> buttons_;
     std::unordered_map<PointerTracker::TargetId, Ref<InputField>> fields_;
     uint64_t nextBlocker_ = 0;
+    int width_ = 0, height_ = 0;
+    bool overFade_ = false;
+    bool covered_ = false;
+    Float3 coverColour_{0, 0, 0};
 };
 
 }  // namespace sc

@@ -25,6 +25,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string&
     size_t slash = path.find_last_of('/');
     clip->name_ = path.substr(slash == std::string::npos ? 0 : slash + 1);
     if (auto dot = clip->name_.rfind('.'); dot != std::string::npos) clip->name_.resize(dot);
+    // The file was read whole to check it; its samples wait on disk until something plays them
+    // (a level loads many more sounds than a ride plays).
+    clip->ReleaseSamples();
     cache[path] = clip;
     return clip;
 }

@@ -24,8 +24,9 @@ public:
     size_t frames() const { return channels_ > 0 ? sampleCount_ / static_cast<size_t>(channels_) : 0; }
     // Interleaved 16-bit samples; a released clip reads its file again for them.
     const std::vector<int16_t>& samples() const;
-    // The sound output keeps its own copy (or plays nothing): a clip loaded from a file lets its
-    // samples go until they are asked for again. A clip made in code keeps them.
+    // A clip loaded from a file holds no samples until they are asked for, and the sound output
+    // keeps its own copy (or plays nothing), so it lets them go again once handed over. A clip
+    // made in code keeps them.
     void ReleaseSamples();
     bool SamplesReleased() const { return released_; }
 

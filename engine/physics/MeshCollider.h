@@ -37,7 +37,7 @@ protected:
     bool StaticOnly() const override { return true; }
 
 private:
-    mutable std::unique_ptr<btTriangleMesh> mesh_;
+    mutable std::unique_ptr<btStridingMeshInterface> mesh_;
     mutable std::shared_ptr<const MeshFileData> data_;
 };
 

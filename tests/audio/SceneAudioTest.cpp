@@ -237,6 +237,9 @@ TEST(GameAudioTest, AFileClipHandedToTheOutputKeepsNoSecondCopy) {
     Engine& engine = game.engine();
     auto clip = AudioClip::Load("sounds/siren_hilo.wav", error);
     ASSERT_TRUE(clip) << error;
+    // Loaded, it knows its length but holds no samples until something plays it.
+    EXPECT_TRUE(clip->SamplesReleased());
+    EXPECT_EQ(clip->frames() * static_cast<size_t>(wav->channels), wav->samples.size());
     const float length = clip->length();
     auto* s = GameObject::Create("PoliceLights")->AddComponent<AudioSource>();
     s->clip = clip;

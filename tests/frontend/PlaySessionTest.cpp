@@ -30,6 +30,7 @@
 #include "frontend/PlaySession.h"
 #include "frontend/TextureCache.h"
 #include "frontend/Renderer3D.h"
+#include "frontend/UiRenderer.h"
 #include "kits/fade/ScreenFade.h"
 #include "kits/minimap/MiniMap.h"
 #include "tests/frontend/FrontendTestSupport.h"
@@ -307,12 +308,25 @@ TEST_F(PlayFixture, TextFieldTakesTypingOnlyWhileFocused) {
 }
 
 TEST_F(PlayFixture, FadeCoversTheScreenWithItsAlpha) {
+    // A canvas over the fade (as the pause panel is): a green box at the top-right.
+    GameObject* top = GameObject::Create("OverFade");
+    top->AddComponent<Canvas>()->sortingOrder = UiRenderer::kOverFadeOrder;
+    top->AddComponent<RectTransform>();
+    UiChild(top, "Box", {1, 1}, {-100, -100}, {100, 100})->AddComponent<Image>()->color = {0.1f, 0.9f, 0.1f, 1};
+
     session_->SetProfiling(true);  // counts what the 3D view drew
     fade_->alpha = 1;
     Screenshot black = Shot("play_fade_full.png");
     auto c = MeanAround(black, 640, 360, 20);
     EXPECT_LT(c.r + c.g + c.b, 0.03f);
     EXPECT_EQ(session_->LastTimes().draws, 0);  // nothing of the view would show
+    auto hiddenButton = MeanAround(black, 70, 620);
+    EXPECT_LT(hiddenButton.r + hiddenButton.g + hiddenButton.b, 0.03f);
+    EXPECT_GT(MeanAround(black, 1180, 100).g, 0.85f);
+    // Not shown, the button under the fade still takes a click, as it always has.
+    Send(test::MouseEvent(SDL_MOUSEBUTTONDOWN, 150, 620));
+    Send(test::MouseEvent(SDL_MOUSEBUTTONUP, 150, 620));
+    EXPECT_EQ(clicks_, 1);
     fade_->alpha = 0.5f;
     Screenshot half = Shot("play_fade_half.png");
     EXPECT_GT(session_->LastTimes().draws, 0);
@@ -323,7 +337,50 @@ TEST_F(PlayFixture, FadeCoversTheScreenWithItsAlpha) {
     fade_->alpha = 1;
     auto w = MeanAround(Shot("play_fade_white.png"), 640, 360, 20);
     EXPECT_GT(w.r + w.g + w.b, 2.9f);
+    // Half a fade halves the view and the interface under it alike; the canvas over it stays.
     EXPECT_NEAR(MeanAround(half, 640, 100).b, MeanAround(clear, 640, 100).b * 0.5f, 0.05f);
+    EXPECT_NEAR(MeanAround(half, 70, 620).r, MeanAround(clear, 70, 620).r * 0.5f, 0.02f);
+    EXPECT_NEAR(MeanAround(half, 1180, 100).g, MeanAround(clear, 1180, 100).g, 0.01f);
+    EXPECT_GT(MeanAround(clear, 1180, 100).g, 0.85f);
+}
+
+// A plain opaque panel over the whole window (a loading screen, a menu's backdrop) hides the 3D
+// view and whatever of the interface lies under it; what lies over it shows, and a see-through
+// one hides nothing.
+TEST_F(PlayFixture, AnOpaquePanelOverTheWholeWindowHidesTheViewUnderIt) {
+    GameObject* canvas = go_->transform()->parent()->gameObject();
+    GameObject* backdrop = UiChild(canvas, "Backdrop", {0, 0}, {0, 0}, {0, 0});
+    auto* rt = backdrop->GetComponent<RectTransform>();
+    rt->anchorMax = {1, 1};
+    auto* shade = backdrop->AddComponent<Image>();
+    shade->color = {0.05f, 0.08f, 0.15f, 1};
+    UiChild(canvas, "Spinner", {0.5f, 0.5f}, {0, 0}, {80, 80})->AddComponent<Image>()->color = {1, 0.8f, 0, 1};
+    session_->SetProfiling(true);
+    Screenshot covered = Shot("play_cover_opaque.png");
+    EXPECT_EQ(session_->LastTimes().draws, 0);
+    auto back = MeanAround(covered, 200, 200);
+    EXPECT_NEAR(back.r, 0.05f, 0.01f);
+    EXPECT_NEAR(back.b, 0.15f, 0.01f);
+    EXPECT_NEAR(MeanAround(covered, 70, 620).r, 0.05f, 0.01f);  // the Go button is under it
+    auto spinner = MeanAround(covered, 640, 360);
+    EXPECT_GT(spinner.r, 0.95f);
+    EXPECT_GT(spinner.g, 0.75f);
+    // Under half a fade, the panel is faded as a quad over it would fade it.
+    fade_->alpha = 0.5f;
+    Screenshot half = Shot("play_cover_faded.png");
+    EXPECT_EQ(session_->LastTimes().draws, 0);
+    EXPECT_NEAR(MeanAround(half, 200, 200).b, 0.075f, 0.01f);
+    EXPECT_NEAR(MeanAround(half, 640, 360).r, 0.5f, 0.02f);
+    // Frames without the view say nothing of what it costs: the automatic quality stays put.
+    fade_->alpha = 0;
+    session_->SetAutomaticQuality(QualityGovernor::kLow);
+    Frames(4 * QualityGovernor::kWindow);
+    EXPECT_EQ(session_->Quality().Current(), QualityGovernor::kLow);
+    // See-through, it hides nothing.
+    shade->color.a = 0.7f;
+    Screenshot through = Shot("play_cover_see_through.png");
+    EXPECT_GT(session_->LastTimes().draws, 0);
+    EXPECT_GT(MeanAround(through, 70, 620).r, 0.2f);
 }
 
 TEST_F(PlayFixture, VideoOfferAnsweredOnScreenAndItHidesTheGameButtons) {

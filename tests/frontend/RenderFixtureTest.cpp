@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -17,6 +19,7 @@
 #include "engine/fx/Camera.h"
 #include "engine/fx/Light.h"
 #include "engine/fx/MeshRenderer.h"
+#include "frontend/ProgramCache.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneGatherer.h"
 #include "frontend/TextureCache.h"
@@ -292,6 +295,85 @@ TEST_F(RenderFixture, SkyAboveTheHorizonAndTheHorizonColourBelow) {
     Screenshot s = Draw(f, "sky_leaning.png");
     auto left = MeanAround(s, 40, s.height / 2), right = MeanAround(s, s.width - 40, s.height / 2);
     EXPECT_GT(std::fabs(left.r - right.r), 0.05f);
+}
+
+// Programs linked once come back from the cache folder on the next start and draw the same
+// picture; a damaged file is refused, compiled again and written anew.
+TEST_F(RenderFixture, LinkedProgramsComeBackFromTheCacheFolderAndDrawTheSamePicture) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("sc_programs_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    ProgramCache::UseFolder(folder);
+    struct Off {
+        std::filesystem::path f;
+        ~Off() {
+            ProgramCache::UseFolder({});
+            std::filesystem::remove_all(f);
+        }
+    } off{folder};
+    auto draw = [&](Renderer3D& r, const char* file) {
+        RoadScene scene(r);
+        int w = 0, h = 0;
+        window_->DrawableSize(w, h);
+        r.Render(scene.frame, w, h);
+        Screenshot s = Screenshot::Capture(w, h);
+        window_->Swap();
+        EXPECT_TRUE(s.SavePng(test::ScreenshotDir() + "/" + file));
+        return s;
+    };
+    // The renderer links its programs as it needs them (those with shadows at the first frame
+    // that has them): counted after a frame.
+    const ProgramCache::Counts before = ProgramCache::Stats();
+    auto first = std::make_unique<Renderer3D>();
+    const Screenshot compiled = draw(*first, "cache_compiled.png");
+    first.reset();
+    const int made = ProgramCache::Stats().stored - before.stored;
+    if (made == 0) GTEST_SKIP() << "this driver gives no program binaries";
+    EXPECT_EQ(ProgramCache::Stats().loaded, before.loaded);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) files += e.path().extension() == ".bin";
+    EXPECT_EQ(files, made) << "a file a program, nothing left half-written";
+
+    auto second = std::make_unique<Renderer3D>();
+    const Screenshot loaded = draw(*second, "cache_loaded.png");
+    second.reset();
+    EXPECT_EQ(ProgramCache::Stats().loaded - before.loaded, made);
+    EXPECT_EQ(ProgramCache::Stats().stored - before.stored, made) << "nothing compiled the second time";
+    EXPECT_TRUE(loaded.rgba == compiled.rgba);
+
+    // Damaged: one file's binary scrambled past our header, another cut short to its tag.
+    std::vector<std::filesystem::path> bins;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().extension() == ".bin") bins.push_back(e.path());
+    ASSERT_GE(bins.size(), 2u);
+    {
+        std::fstream f(bins[0], std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(12);
+        const std::string junk(64, '\x5a');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    std::filesystem::resize_file(bins[1], 8);
+    const ProgramCache::Counts mid = ProgramCache::Stats();
+    auto third = std::make_unique<Renderer3D>();
+    EXPECT_TRUE(draw(*third, "cache_rebuilt.png").rgba == compiled.rgba);
+    third.reset();
+    EXPECT_EQ(ProgramCache::Stats().loaded - mid.loaded, made - 2);
+    EXPECT_GE(ProgramCache::Stats().refused - mid.refused, 1) << "the scrambled binary";
+    EXPECT_EQ(ProgramCache::Stats().stored - mid.stored, 2) << "both written again";
+    const ProgramCache::Counts last = ProgramCache::Stats();
+    auto fourth = std::make_unique<Renderer3D>();
+    draw(*fourth, "cache_again.png");
+    EXPECT_EQ(ProgramCache::Stats().loaded - last.loaded, made) << "every file good again";
+    EXPECT_EQ(ProgramCache::Stats().stored, last.stored);
+}
+
+// The cache's folder follows XDG: an absolute XDG_CACHE_HOME, else HOME's .cache, else none.
+TEST(ProgramCacheFolder, FollowsTheUsersCacheFolder) {
+    EXPECT_EQ(ProgramCache::DefaultFolder(Environment::FromTable({{"XDG_CACHE_HOME", "/c"}, {"HOME", "/h"}})),
+              std::filesystem::path("/c/sirencity/programs"));
+    EXPECT_EQ(ProgramCache::DefaultFolder(Environment::FromTable({{"XDG_CACHE_HOME", "rel"}, {"HOME", "/h"}})),
+              std::filesystem::path("/h/.cache/sirencity/programs"));
+    EXPECT_TRUE(ProgramCache::DefaultFolder(Environment::FromTable({})).empty());
 }
 
 TEST_F(RenderFixture, WorldZForwardIsAwayFromTheCameraAndXIsRight) {

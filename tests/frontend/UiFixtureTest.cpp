@@ -7,6 +7,7 @@
 
 #include "frontend/CanvasLayout.h"
 #include "frontend/ImGuiLayer.h"
+#include "frontend/UiDrawGl.h"
 #include "frontend/UiPainter.h"
 #include "tests/frontend/FrontendTestSupport.h"
 
@@ -41,16 +42,18 @@ protected:
         window_.reset();
     }
     template <class F>
-    Screenshot Draw(F&& paint, const char* file) {
+    Screenshot Draw(F&& paint, const char* file, Float4 fade = {0, 0, 0, 0}) {
         int w = 0, h = 0;
         window_->DrawableSize(w, h);
         glViewport(0, 0, w, h);
         glClearColor(0.1f, 0.12f, 0.16f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         imgui_->BeginFrame();
+        imgui_->Draw().SetFade(fade);
         UiPainter painter(*imgui_);
         paint(painter, CanvasLayout(w, h));
         imgui_->EndFrame();
+        imgui_->Draw().SetFade({0, 0, 0, 0});
         Screenshot s = Screenshot::Capture(w, h);
         window_->Swap();
         EXPECT_TRUE(s.SavePng(test::ScreenshotDir() + "/" + file));
@@ -182,6 +185,99 @@ TEST_F(UiFixture, RotatedNeedleAndRadialFillCoverTheRightSide) {
     auto left = MeanAround(s, static_cast<int>(dial.ox + dial.rx * 0.2f), static_cast<int>(dial.oy + dial.dy * 0.5f));
     EXPECT_GT(right.r, 0.8f);
     EXPECT_LT(left.r, 0.2f);
+}
+
+// Plain boxes go without a texture lookup and, where opaque, without blending; what that leaves
+// on the screen is what blending every pixel of the atlas's white texel gave.
+TEST_F(UiFixture, PlainAndOpaqueBoxesKeepTheirColoursAndBlendOnlyWhereSeeThrough) {
+    Screenshot s = Draw(
+        [&](UiPainter& p, const CanvasLayout&) {
+            p.Image(UiBox::Rect(100, 100, 200, 100), {{0.9f, 0.3f, 0.1f, 1}});        // opaque
+            p.Image(UiBox::Rect(400, 100, 200, 100), {{1, 1, 1, 0.5f}});              // half see-through
+            UiPainter::ImageStyle round{{0.2f, 0.4f, 0.9f, 1}};
+            round.rounding = 12;                                                       // opaque, soft edges
+            p.Image(UiBox::Rect(700, 100, 200, 100), round);
+            p.Outline(UiBox::Rect(100, 300, 200, 100), {1, 1, 0, 1}, 4);
+            p.Text(UiBox::Rect(400, 300, 400, 100), "PLAIN 开始", {48, {1, 1, 1, 1}});
+        },
+        "ui_plain.png");
+    auto opaque = MeanAround(s, 200, 150);
+    EXPECT_NEAR(opaque.r, 0.9f, 0.01f);
+    EXPECT_NEAR(opaque.g, 0.3f, 0.01f);
+    EXPECT_NEAR(opaque.b, 0.1f, 0.01f);
+    auto half = MeanAround(s, 500, 150);  // white at half over the clear colour
+    EXPECT_NEAR(half.r, 0.5f + 0.1f * 0.5f, 0.01f);
+    EXPECT_NEAR(half.b, 0.5f + 0.16f * 0.5f, 0.01f);
+    auto round = MeanAround(s, 800, 150);
+    EXPECT_NEAR(round.b, 0.9f, 0.01f);
+    // The rounded corner is cut: the clear colour shows at the box's very corner.
+    auto corner = MeanAround(s, 701, 101, 0);
+    EXPECT_LT(corner.b, 0.5f);
+    // The outline is drawn (yellow on its edge, the clear colour inside), the text has its ink.
+    EXPECT_GT(MeanAround(s, 100, 350, 1).r, 0.6f);
+    EXPECT_LT(MeanAround(s, 200, 350).r, 0.15f);
+    EXPECT_GT(Coverage(s, UiBox::Rect(400, 300, 300, 60), 1, 1, 1, 0.25f), 0.05f);
+
+    const UiDrawGl::Stats& st = imgui_->Draw().LastStats();
+    EXPECT_GT(st.opaqueTriangles, 0u);   // the opaque boxes' insides
+    EXPECT_GT(st.blendedTriangles, 0u);  // the half box, the soft edges, the glyphs
+    EXPECT_GE(st.draws, 4);              // plain and textured apart
+}
+
+// A partial screen fade folded into the interface gives what a fade quad over it would: each
+// colour moved toward the fade's by its alpha, textured or plain, and what follows the mark is
+// not faded.
+TEST_F(UiFixture, FadeFoldedIntoTheInterfaceMatchesAFadeQuadOverIt) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    const unsigned char red[4] = {230, 20, 20, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, red);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    auto paint = [&](bool folded) {
+        return [&, folded](UiPainter& p, const CanvasLayout& layout) {
+            p.Image(UiBox::Rect(100, 100, 200, 100), {{0.9f, 0.9f, 0.1f, 1}});
+            p.Image(UiBox::Rect(400, 100, 200, 100), {{0.2f, 0.9f, 0.9f, 0.6f}});
+            const float xy[8] = {700, 100, 900, 100, 900, 200, 700, 200}, uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+            p.Quad(xy, uv, tex, {1, 1, 1, 0.8f});
+            if (folded) {
+                p.EndFade();
+            } else {
+                UiPainter::ImageStyle quad{{0.05f, 0.05f, 0.3f, 0.5f}};
+                p.Image(layout.Root().Box(), quad);
+            }
+            p.Image(UiBox::Rect(100, 400, 200, 100), {{0.9f, 0.9f, 0.1f, 1}});  // over the fade
+        };
+    };
+    // The background is faded too, as the 3D view is by its own renderer: drawn here as a box.
+    auto background = [](UiPainter& p, const CanvasLayout& layout) {
+        p.Image(layout.Root().Box(), {{0.1f, 0.12f, 0.16f, 1}});
+    };
+    Screenshot quad = Draw(
+        [&](UiPainter& p, const CanvasLayout& layout) {
+            background(p, layout);
+            paint(false)(p, layout);
+        },
+        "ui_fade_quad.png");
+    Screenshot folded = Draw(
+        [&](UiPainter& p, const CanvasLayout& layout) {
+            background(p, layout);
+            paint(true)(p, layout);
+        },
+        "ui_fade_folded.png", {0.05f, 0.05f, 0.3f, 0.5f});
+    glDeleteTextures(1, &tex);
+    for (auto [x, y] : {std::pair{200, 150}, {500, 150}, {800, 150}, {640, 600}}) {
+        auto a = MeanAround(quad, x, y), b = MeanAround(folded, x, y);
+        EXPECT_NEAR(a.r, b.r, 0.01f) << x << "," << y;
+        EXPECT_NEAR(a.g, b.g, 0.01f) << x << "," << y;
+        EXPECT_NEAR(a.b, b.b, 0.01f) << x << "," << y;
+    }
+    auto over = MeanAround(folded, 200, 450);  // drawn after the mark: its own colour
+    EXPECT_NEAR(over.r, 0.9f, 0.01f);
+    EXPECT_NEAR(over.b, 0.1f, 0.01f);
+    EXPECT_NEAR(MeanAround(folded, 800, 150).r, 0.5f * (0.8f * 230 / 255 + 0.2f * 0.1f) + 0.5f * 0.05f, 0.02f);
 }
 
 }  // namespace

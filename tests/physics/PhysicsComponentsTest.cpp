@@ -225,6 +225,41 @@ TEST(Physics, MeshFileColliderKeepsItsTrianglesOnceTheFileIsGone) {
     EXPECT_LT(off->transform()->position().y, -3.0f);
 }
 
+// Two-byte indices reach 65,536 vertices; a larger mesh keeps four-byte ones. Either way the
+// triangles are where the vertices say: a ray finds the floor's last corner and its first, and a
+// ball rests on a sloped last row (listed in the fields, with a bad triangle skipped).
+TEST(Physics, MeshCollidersOfFewAndOfManyVerticesHoldTheirTriangles) {
+    for (int side : {3, 300}) {  // 9 vertices, and 90,000
+        Engine e;
+        GameObject* g = GameObject::Create("Grid");
+        auto* mc = g->AddComponent<MeshCollider>();
+        const float cell = 60.0f / static_cast<float>(side - 1);
+        for (int z = 0; z < side; ++z)
+            for (int x = 0; x < side; ++x) {
+                // The last row rises by a metre: the triangles that use the highest indices.
+                const float y = z == side - 1 ? 1.0f : 0.0f;
+                mc->vertices.push_back({-30 + cell * static_cast<float>(x), y, -30 + cell * static_cast<float>(z)});
+            }
+        for (int z = 0; z + 1 < side; ++z)
+            for (int x = 0; x + 1 < side; ++x) {
+                const int i = z * side + x;
+                mc->triangles.insert(mc->triangles.end(), {i, i + side, i + 1, i + 1, i + side, i + side + 1});
+            }
+        mc->triangles.insert(mc->triangles.end(), {0, 1, side * side});  // out of range: skipped
+        mc->Refresh();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({-29.9f, 5, -29.9f}, {0, -1, 0}, hit)) << side;
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f) << side;
+        // Under the far corner the last row's slope has risen almost to its metre.
+        ASSERT_TRUE(Physics::Raycast({29.99f, 5, 29.99f}, {0, -1, 0}, hit)) << side;
+        EXPECT_GT(hit.point.y, 0.9f) << side;
+        EXPECT_LE(hit.point.y, 1.0f + 1e-3f) << side;
+        GameObject* ball = Ball({0, 2, 0});
+        RunFor(e, 1.5f);
+        EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f) << side;
+    }
+}
+
 TEST(PhysicsLayers, ProjectSettingsDecideWhichLayersPassThrough) {
     auto saved = ProjectSettings::Get().ignoredCollisions;
     ProjectSettings::Get().ignoredCollisions = {{11, 20}};
