@@ -1,7 +1,12 @@
 #include "app/GameSession.h"
 
 #ifdef SC_HAVE_FRONTEND
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 #include "frontend/GameWindow.h"
+#include "frontend/ProgramCache.h"
 #include "frontend/PlaySession.h"
 #include "game/settings/DeviceWatch.h"
 #include "game/settings/GameSettings.h"
@@ -56,6 +61,23 @@ PlaySetup GameSessionSetup(bool follow) {
         if (*listener) SettingsService::RemoveListener(*listener);
     };
     return setup;
+}
+
+void UseProgramCache() {
+    const std::filesystem::path folder = ProgramCache::DefaultFolder(Environment::System());
+    ProgramCache::UseFolder(folder);
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!folder.empty() && !ec) ProgramCache::UseFiller({self.string(), "link-programs", folder.string()});
+}
+
+int RunLinkProgramsCommand(const std::vector<std::string>& args) {
+    if (args.size() != 1 || args[0].empty()) {
+        std::fprintf(stderr, "usage: sirencity link-programs FOLDER\n");
+        return 2;
+    }
+    ProgramCache::UseFolder(args[0]);
+    return RunLinkPrograms();
 }
 
 }  // namespace sc

@@ -21,7 +21,6 @@
 
 #ifdef SC_HAVE_FRONTEND
 #include "app/GameSession.h"
-#include "frontend/ProgramCache.h"
 #include "frontend/RunPlay.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/settings/GameSettings.h"
@@ -142,7 +141,7 @@ int RunPlayCommand(const std::vector<std::string>& args, const std::optional<std
     ReplayRecorder recorder(engine);
     // Linked programs come back from the user's cache folder on later runs (not the data folder:
     // they belong to this machine's driver, not to the save).
-    ProgramCache::UseFolder(ProgramCache::DefaultFolder(Environment::System()));
+    UseProgramCache();
     int code = RunPlay(options, engine, [&](std::string& why) {
         // A scene file wins over the demo: --scene with --bench measures frames of that view.
         if (!options.scene.empty()) return StartScene(engine, options, why);

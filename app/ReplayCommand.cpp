@@ -21,7 +21,6 @@
 #ifdef SC_HAVE_FRONTEND
 #include "app/GameSession.h"
 #include "frontend/PlaySession.h"
-#include "frontend/ProgramCache.h"
 #include "frontend/RunPlay.h"
 #endif
 
@@ -154,7 +153,7 @@ int RunReplay(const std::vector<std::string>& args) {
                 };
             };
             PlayOptions options;
-            ProgramCache::UseFolder(ProgramCache::DefaultFolder(Environment::System()));
+            UseProgramCache();
             code = RunPlay(options, engine, [&](std::string& why) { return player.Start(why); }, setup);
             if (code == 0) Report(player, false);
 #else

@@ -18,6 +18,7 @@
 
 #include "app/Commands.h"
 #include "app/ContentCheck.h"
+#include "app/GameSession.h"
 #include "app/SaveTool.h"
 
 namespace {
@@ -133,6 +134,10 @@ int main(int argc, char** argv) {
     if (cmd == "autoplay") return sc::RunAutoplay(rest, dataDir);
     if (cmd == "play") return sc::RunPlayCommand(rest, dataDir);
     if (cmd == "replay") return sc::RunReplay(rest);
+#ifdef SC_HAVE_FRONTEND
+    // Started by play and replay themselves when their program cache lacks a program.
+    if (cmd == "link-programs") return sc::RunLinkProgramsCommand(rest);
+#endif
     std::cerr << "unknown command \"" << cmd << "\"\n";
     Usage(std::cerr);
     return 2;

@@ -1,7 +1,13 @@
 #include "frontend/ProgramCache.h"
 
 #include <epoxy/gl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +22,8 @@ namespace sc {
 namespace {
 
 std::filesystem::path gFolder;
+std::vector<std::string> gFiller;
+bool gFillerRan = false;
 ProgramCache::Counts gCounts;
 
 // A file of ours: this tag, the driver's binary format, the binary.
@@ -50,7 +58,61 @@ bool Available() {
     return formats > 0;
 }
 
+// Runs the filler and waits for it (at most half a minute; a filler that hangs is stopped).
+bool RunFiller() {
+    std::vector<char*> argv;
+    for (std::string& a : gFiller) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+unsigned LoadFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || !std::filesystem::is_regular_file(file, ec) || size <= sizeof kMagic + 4 || size > kMaxFileBytes) return 0;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() != size || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        ++gCounts.refused;
+        return 0;
+    }
+    std::uint32_t format = 0;
+    std::memcpy(&format, bytes.data() + sizeof kMagic, 4);
+    const size_t head = sizeof kMagic + 4;
+    GLuint p = glCreateProgram();
+    glProgramBinary(p, format, bytes.data() + head, static_cast<GLsizei>(bytes.size() - head));
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        // Another driver's or a damaged binary: the caller compiles and writes it again.
+        glDeleteProgram(p);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        ++gCounts.refused;
+        return 0;
+    }
+    ++gCounts.loaded;
+    return p;
+}
+
 }  // namespace
+
+void ProgramCache::UseFiller(std::vector<std::string> command) {
+    gFiller = std::move(command);
+    gFillerRan = false;
+}
 
 std::filesystem::path ProgramCache::DefaultFolder(const Environment::Reader& env) {
     auto set = [&](const char* name) {
@@ -81,32 +143,12 @@ std::string ProgramCache::Key(const std::string& vertexSource, const std::string
 unsigned ProgramCache::Load(const std::string& key) {
     if (!Available()) return 0;
     const std::filesystem::path file = gFolder / (key + ".bin");
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || !std::filesystem::is_regular_file(file, ec) || size <= sizeof kMagic + 4 || size > kMaxFileBytes) return 0;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() != size || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-        ++gCounts.refused;
-        return 0;
-    }
-    std::uint32_t format = 0;
-    std::memcpy(&format, bytes.data() + sizeof kMagic, 4);
-    const size_t head = sizeof kMagic + 4;
-    GLuint p = glCreateProgram();
-    glProgramBinary(p, format, bytes.data() + head, static_cast<GLsizei>(bytes.size() - head));
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        // Another driver's or a damaged binary: the caller compiles and writes it again.
-        glDeleteProgram(p);
-        while (glGetError() != GL_NO_ERROR) {
-        }
-        ++gCounts.refused;
-        return 0;
-    }
-    ++gCounts.loaded;
-    return p;
+    if (GLuint p = LoadFile(file)) return p;
+    if (gFiller.empty() || gFillerRan) return 0;
+    gFillerRan = true;
+    if (!RunFiller()) return 0;
+    ++gCounts.filled;
+    return LoadFile(file);
 }
 
 bool ProgramCache::Store(const std::string& key, unsigned program) {

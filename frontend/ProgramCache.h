@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Environment.h"
 
@@ -22,6 +23,11 @@ public:
     static void UseFolder(std::filesystem::path folder);
     static const std::filesystem::path& Folder();
 
+    // A command that fills the folder in a process of its own (see RunLinkPrograms), run once
+    // by the first program missing from the cache, before this process would compile it: the
+    // driver's compiler then never starts here. Empty: compile in this process.
+    static void UseFiller(std::vector<std::string> command);
+
     // The file name for a program of these stage sources on the current context's driver.
     static std::string Key(const std::string& vertexSource, const std::string& fragmentSource);
     // A linked program made from the file of that key, or 0 (no cache, no file, refused).
@@ -32,7 +38,7 @@ public:
 
     // Programs loaded and stored since the start, for the tests.
     struct Counts {
-        int loaded = 0, stored = 0, refused = 0;
+        int loaded = 0, stored = 0, refused = 0, filled = 0;
     };
     static const Counts& Stats();
 };

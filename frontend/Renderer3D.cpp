@@ -361,6 +361,12 @@ ShaderProgram& Renderer3D::MeshShader(bool lamps, bool shadows) {
     return p;
 }
 
+void Renderer3D::LinkEveryProgram() {
+    for (bool lamps : {false, true})
+        for (bool shadows : {false, true}) MeshShader(lamps, shadows);
+    if (!depthShader_.Id()) depthShader_.Build("shadow depth", kDepthVs, kDepthFs);
+}
+
 void Renderer3D::SetShadowMapSize(int size) {
     size = std::clamp(size, 256, 4096);
     if (size == shadowSize_) return;
@@ -400,8 +406,9 @@ bool Renderer3D::StaticShadowReady() {
     static_.size = shadowSize_ + 2 * margin;
     glGenRenderbuffers(1, &static_.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, static_.depth);
-    // The live map's format: the copy between them is a plain one.
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_.size, static_.size);
+    // The live map's format, so the copy between them is a plain one; 16 bits over the maps'
+    // 400 m of depth are steps of 6 mm, well under the casters' depth offset.
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, static_.size, static_.size);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -429,7 +436,7 @@ bool Renderer3D::ShadowMapReady() {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -39,6 +39,10 @@ public:
     static Float3 HorizonColour(Float4 background);
     static Float3 ZenithColour(Float4 background);
 
+    // Links every program the renderer can use now, instead of at first need (to fill the
+    // program cache in one go).
+    void LinkEveryProgram();
+
     // Counters of the last Render, for the benchmark and the tests.
     struct Stats {
         int draws = 0;

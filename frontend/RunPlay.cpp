@@ -22,6 +22,8 @@
 #include "frontend/GameWindow.h"
 #include "frontend/GlyphCollector.h"
 #include "frontend/PlaySession.h"
+#include "frontend/Renderer3D.h"
+#include "frontend/UiDrawGl.h"
 #include "frontend/audio/GameAudio.h"
 
 namespace sc {
@@ -219,6 +221,23 @@ int RunPlay(const std::vector<std::string>& args, Engine& engine, const std::fun
         return 2;
     }
     return RunPlay(o, engine, startGame);
+}
+
+int RunLinkPrograms() {
+    try {
+        GameWindow::Options wo;
+        wo.width = wo.height = 64;
+        wo.hidden = true;
+        wo.vsync = false;
+        GameWindow window(wo);
+        Renderer3D renderer;
+        renderer.LinkEveryProgram();
+        UiDrawGl interface;
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sirencity link-programs: %s\n", e.what());
+        return 1;
+    }
 }
 
 int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::string&)>& startGame,

@@ -71,4 +71,10 @@ int RunPlay(const std::vector<std::string>& args, Engine& engine,
 int RunPlay(const PlayOptions& options, Engine& engine, const std::function<bool(std::string& error)>& startGame,
             const PlaySetup& setup = {});
 
+// Links every program of the renderer and the interface in a hidden window of its own, so that
+// they land in the program cache (ProgramCache's folder): the play command starts this in a
+// process of its own when the cache lacks a program, so that the game's own process never
+// compiles one. Returns the exit code: 0 when the window and every program were made.
+int RunLinkPrograms();
+
 }  // namespace sc

@@ -367,6 +367,45 @@ TEST_F(RenderFixture, LinkedProgramsComeBackFromTheCacheFolderAndDrawTheSamePict
     EXPECT_EQ(ProgramCache::Stats().stored, last.stored);
 }
 
+// A program missing from the cache has the whole set linked by the filler, in a process of its
+// own: this one loads every program and compiles none. A filler that fails leaves the compile
+// to this process, as without one.
+TEST_F(RenderFixture, AFillerLinksTheMissingProgramsInAProcessOfItsOwn) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("sc_filled_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    struct Off {
+        std::filesystem::path f;
+        ~Off() {
+            ProgramCache::UseFolder({});
+            ProgramCache::UseFiller({});
+            std::filesystem::remove_all(f);
+        }
+    } off{folder};
+    ProgramCache::UseFolder(folder / "broken");
+    ProgramCache::UseFiller({"/bin/false"});
+    ProgramCache::Counts before = ProgramCache::Stats();
+    { Renderer3D compiled; }
+    if (ProgramCache::Stats().stored == before.stored) GTEST_SKIP() << "this driver gives no program binaries";
+    EXPECT_EQ(ProgramCache::Stats().filled, before.filled) << "the filler failed: compiled here";
+
+    ProgramCache::UseFolder(folder / "filled");
+    ProgramCache::UseFiller({SC_SIRENCITY_PROGRAM, "link-programs", (folder / "filled").string()});
+    before = ProgramCache::Stats();
+    auto renderer = std::make_unique<Renderer3D>();
+    renderer->LinkEveryProgram();  // the shadows' programs too
+    EXPECT_EQ(ProgramCache::Stats().filled - before.filled, 1);
+    EXPECT_EQ(ProgramCache::Stats().stored, before.stored) << "nothing compiled in this process";
+    EXPECT_GE(ProgramCache::Stats().loaded - before.loaded, 5);
+    RoadScene scene(*renderer);
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    renderer->Render(scene.frame, w, h);
+    Screenshot s = Screenshot::Capture(w, h);
+    window_->Swap();
+    EXPECT_GT(MeanAround(s, 640, 20).b, 0.6f) << "the sky drawn by a filled program";
+}
+
 // The cache's folder follows XDG: an absolute XDG_CACHE_HOME, else HOME's .cache, else none.
 TEST(ProgramCacheFolder, FollowsTheUsersCacheFolder) {
     EXPECT_EQ(ProgramCache::DefaultFolder(Environment::FromTable({{"XDG_CACHE_HOME", "/c"}, {"HOME", "/h"}})),
