@@ -123,6 +123,8 @@ public:
         double game = 0, scene = 0, shadow = 0, view = 0, interface = 0, swap = 0;
         double opaque = 0, afterOpaque = 0, stretch = 0;  // the 3D view's parts
         double draws = 0, triangles = 0, shadowCasters = 0, resolutionScale = 1;  // what the 3D view drew
+        // What the interface drew (UiDrawGl::Stats): draws and pixels.
+        double uiDraws = 0, uiPlainOpaquePixels = 0, uiPlainBlendedPixels = 0, uiTexturedPixels = 0;
     };
     void SetProfiling(bool on);
     const FrameTimes& LastTimes() const { return times_; }

@@ -415,6 +415,11 @@ int RunPlay(const PlayOptions& o, Engine& engine, const std::function<bool(std::
                         median(&PlaySession::FrameTimes::draws), median(&PlaySession::FrameTimes::triangles),
                         median(&PlaySession::FrameTimes::shadowCasters),
                         median(&PlaySession::FrameTimes::resolutionScale) * 100);
+            std::printf("interface (median): %.0f draws, %.0f pixels plain and opaque, %.0f plain and blended, "
+                        "%.0f textured\n",
+                        median(&PlaySession::FrameTimes::uiDraws), median(&PlaySession::FrameTimes::uiPlainOpaquePixels),
+                        median(&PlaySession::FrameTimes::uiPlainBlendedPixels),
+                        median(&PlaySession::FrameTimes::uiTexturedPixels));
             std::printf("sun shadows of what stands still drawn again %ld times\n",
                         session.StaticShadowRedraws() - redrawsStart);
             std::printf("CPU time per frame, all threads: %.2f ms\n",

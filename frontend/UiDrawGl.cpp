@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "frontend/ShaderProgram.h"
@@ -198,6 +199,13 @@ void UiDrawGl::Render(const ImDrawData& data, int width, int height) {
                                reinterpret_cast<const void*>((cmd.IdxOffset + start) * sizeof(ImDrawIdx)));
                 ++stats_.draws;
                 (opaque ? stats_.opaqueTriangles : stats_.blendedTriangles) += (end - start) / 3;
+                double area = 0;
+                for (unsigned i = start; i < end; i += 3) {
+                    const ImVec2 a = vtx[idx[i]].pos, b = vtx[idx[i + 1]].pos, c = vtx[idx[i + 2]].pos;
+                    area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+                }
+                (texture ? stats_.texturedPixels : opaque ? stats_.plainOpaquePixels : stats_.plainBlendedPixels) +=
+                    area;
                 start = end;
             }
         }

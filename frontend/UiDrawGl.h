@@ -37,10 +37,13 @@ public:
     // the list before the last such mark is sent (the window is cleared to its colour instead).
     static void CoverStarts(const ImDrawList*, const ImDrawCmd*);
 
-    // What the last Render drew: commands sent, and triangles sent with and without blending.
+    // What the last Render drew: commands sent, triangles sent with and without blending, and
+    // the pixels they cover (their areas, overlaps counted twice): plain and opaque, plain and
+    // blended, textured (blended).
     struct Stats {
         int draws = 0;
         std::size_t blendedTriangles = 0, opaqueTriangles = 0;
+        double plainOpaquePixels = 0, plainBlendedPixels = 0, texturedPixels = 0;
     };
     const Stats& LastStats() const { return stats_; }
 

@@ -222,6 +222,14 @@ TEST_F(UiFixture, PlainAndOpaqueBoxesKeepTheirColoursAndBlendOnlyWhereSeeThrough
     EXPECT_GT(st.opaqueTriangles, 0u);   // the opaque boxes' insides
     EXPECT_GT(st.blendedTriangles, 0u);  // the half box, the soft edges, the glyphs
     EXPECT_GE(st.draws, 4);              // plain and textured apart
+    // Pixels by kind: the two opaque boxes (less the rounded corners) and the outline's core; the
+    // half box and the soft edges; the glyphs' quads.
+    EXPECT_GT(st.plainOpaquePixels, 40000);
+    EXPECT_LT(st.plainOpaquePixels, 43000);
+    EXPECT_GT(st.plainBlendedPixels, 20000);
+    EXPECT_LT(st.plainBlendedPixels, 23500);
+    EXPECT_GT(st.texturedPixels, 2000);
+    EXPECT_LT(st.texturedPixels, 12000);
 }
 
 // A partial screen fade folded into the interface gives what a fade quad over it would: each
