@@ -46,6 +46,7 @@ struct RenderFrame {
         bool unlit = false;
         bool castsShadow = true;
         unsigned texture = 0;  // GL texture sampled with the mesh's UVs; 0 = none
+        float drawDistance = 0;  // not drawn where its bounding sphere lies wholly farther; 0 = any
         // Nonzero for a caster that stands still (the scene's buildings and props): the renderer
         // keeps its shadow in a map drawn once rather than every frame. The same object keeps the
         // same id; moving it, changing its mesh or dropping it makes the map draw again.

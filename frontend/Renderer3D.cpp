@@ -717,6 +717,10 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         if (!d.mesh || d.mesh->Empty()) continue;
         Visible v{0, &d, {}, 0};
         if (!visible(d, v.depth, v.centre, v.radius)) continue;
+        if (d.drawDistance > 0 && (v.centre - cam.position).Length() - v.radius > d.drawDistance) {
+            ++stats_.tooFar;
+            continue;
+        }
         // Depth along the view, not distance: nearer the edges a mesh looks larger, never smaller.
         v.pixels = v.depth > v.radius ? v.radius * pixelsPerMetre / v.depth : 1e9f;
         if (v.pixels < kMinPixelRadius) {

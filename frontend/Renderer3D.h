@@ -53,6 +53,7 @@ public:
         bool staticShadowRedrawn = false;
         int triangles = 0;
         int tooSmall = 0;  // left out for covering less than kMinPixelRadius
+        int tooFar = 0;    // left out past their draw distance
         // Wall milliseconds of the shadow pass and of the rest, when profiling; the rest split
         // into the opaque meshes (clear included), what follows them (sky, blended, particles)
         // and stretching a scaled view onto the window.

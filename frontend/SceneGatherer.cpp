@@ -154,6 +154,7 @@ bool SceneGatherer::Gather(Engine&, RenderFrame& frame) {
         d.colour = C(mr->color);
         d.unlit = mr->unlit;
         d.castsShadow = mr->castShadows && !mr->unlit;
+        d.drawDistance = std::isfinite(mr->drawDistance) ? std::max(0.0f, mr->drawDistance) : 0.0f;
         bool custom = mr->primitive == PrimitiveType::None;
         if (mr->FromFile()) {
             // Content meshes are closed, wound like the primitives, and opaque.

@@ -547,6 +547,46 @@ def rect_in(poly, cx, cz, sx, sz, yaw=0.0):
 # The city
 
 
+# Small pieces of these materials (posts, benches, bins, lamp heads, wheels) go into meshes of their
+# own, in smaller cells, that the renderer leaves out past DETAIL_DISTANCE metres, deep in the fog,
+# where they would be a pixel or less; what is larger (kiosks, parked cars, cranes, walls, trees)
+# stays in the material's mesh and is drawn as far as the fog allows.
+DETAIL = {'props', 'metal'}
+DETAIL_CELL = 80.0
+DETAIL_DISTANCE = 120.0
+
+
+def small_box(sx, sy, sz):
+    return sorted((abs(sx), abs(sy), abs(sz)))[1] < 1.0
+
+
+def small_cylinder(radius, height):
+    return 2 * radius < 0.4 or max(2 * radius, abs(height)) < 1.0
+
+
+class DetailSplit:
+    """What City.mesh gives for a material with detail: each piece goes to the material's mesh of its
+    cell or, when small, to its detail mesh."""
+
+    def __init__(self, city, district, material, x, z):
+        self.city, self.district, self.material, self.x, self.z = city, district, material, x, z
+
+    def _to(self, small):
+        c = self.city
+        if small:
+            return c.render_mesh(self.district, self.material + '_detail', c.detail_cell(self.x, self.z))
+        return c.render_mesh(self.district, self.material, c.cell(self.x, self.z))
+
+    def box(self, cx, cy, cz, sx, sy, sz, col, **kw):
+        self._to(small_box(sx, sy, sz)).box(cx, cy, cz, sx, sy, sz, col, **kw)
+
+    def cylinder(self, cx, y0, cz, radius, height, col, **kw):
+        self._to(small_cylinder(radius, height)).cylinder(cx, y0, cz, radius, height, col, **kw)
+
+    def __getattr__(self, name):
+        return getattr(self._to(False), name)
+
+
 class City:
     CHUNK = 400.0   # colliders (and so the navigation mesh) and the ground slabs, per quarter
     # What is drawn goes in cells small enough for the renderer to leave out those behind the
@@ -577,10 +617,18 @@ class City:
         return (int(math.floor((x + HALF) / self.CELL)), int(math.floor((z + HALF) / self.CELL)))
 
     def mesh(self, district, material, x, z):
-        key = (district, material, self.cell(x, z))
+        if material in DETAIL:
+            return DetailSplit(self, district, material, x, z)
+        return self.render_mesh(district, material, self.cell(x, z))
+
+    def render_mesh(self, district, material, cell):
+        key = (district, material, cell)
         if key not in self.render:
             self.render[key] = MeshOut()
         return self.render[key]
+
+    def detail_cell(self, x, z):
+        return (int(math.floor((x + HALF) / DETAIL_CELL)), int(math.floor((z + HALF) / DETAIL_CELL)))
 
     def solid(self, district, surface, x, z):
         key = (district, surface, self.chunk(x, z))
@@ -1668,11 +1716,13 @@ def main():
         stats['vertices'] += len(m.pos)
         stats['bytes'] += len(data)
         fields = {'primitive': 'None', 'meshFile': rel, 'castShadows': mat not in FLAT}
+        if mat.endswith('_detail'):
+            fields['drawDistance'] = DETAIL_DISTANCE
         if mat in TEXTURED:
             fields['texture'] = 'world/city/%s.png' % TEXTURED[mat]
         if mat in UNLIT:
             fields['unlit'] = True
-        groups[d].append({'name': '%s%d%d' % (title(mat), cx, cz),
+        groups[d].append({'name': '%s%d%d' % (title(mat).replace('_detail', 'Detail'), cx, cz),
                           'components': [{'type': 'MeshRenderer', 'fields': fields}]})
     for (d, surface, (cx, cz)), m in sorted(city.collide.items()):
         if m.empty():

@@ -20,6 +20,9 @@ public:
     Color color = Color::white();
     bool castShadows = true;
     bool unlit = false;  // lamps and glows
+    // Small detail (posts, benches, bins) is left out of the view where its nearest point lies
+    // farther than this from the camera, deep in the fog; 0 draws it at any distance.
+    float drawDistance = 0;
     std::string meshFile;  // loaded when the object wakes; the mesh then replaces the primitive
     std::string texture;
     std::shared_ptr<Mesh> mesh;  // used when primitive is None; a file's gives up its arrays once drawn
@@ -38,6 +41,7 @@ public:
         v.Field("color", color);
         v.Field("castShadows", castShadows);
         v.Field("unlit", unlit);
+        v.Field("drawDistance", drawDistance);
         v.Field("meshFile", meshFile);
         v.Field("texture", texture);
     }

@@ -1,6 +1,7 @@
 // The 3D renderer on a small road scene: a grey road on grass, a blue box "bike" with a red and a
 // blue police lamp, smoke particles. Checks colours where the world says things should be.
 
+#include <algorithm>
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -233,6 +234,39 @@ TEST_F(RenderFixture, MeshesWhollyPastTheFogAreNotDrawn) {
     scene.frame.draws.back().model = Mat4::TRS({0, 10, 305}, {}, {20, 20, 20});  // reaches back to 295 m
     Draw(scene.frame, "fog_edge.png");
     EXPECT_EQ(renderer_->LastStats().draws, ground + 1);
+}
+
+// Small detail with a draw distance is left out once all of it lies farther than that, and the
+// scene's renderers hand theirs over.
+TEST_F(RenderFixture, DetailPastItsDrawDistanceIsNotDrawn) {
+    RoadScene scene(*renderer_);
+    scene.frame.draws.resize(1);  // the grass only
+    RenderFrame::Draw bench{&renderer_->Primitive(PrimitiveShape::Box), Mat4::TRS({0, 0.5f, 40}, {}, {2, 1, 1}),
+                            {0.8f, 0.2f, 0.2f, 1}};
+    bench.drawDistance = 30;  // its nearest point is about 40 m from the camera
+    scene.frame.draws.push_back(bench);
+    Draw(scene.frame, "detail_far.png");
+    EXPECT_EQ(renderer_->LastStats().draws, 1);
+    EXPECT_EQ(renderer_->LastStats().tooFar, 1);
+    scene.frame.draws.back().drawDistance = 50;
+    Draw(scene.frame, "detail_near.png");
+    EXPECT_EQ(renderer_->LastStats().draws, 2);
+    EXPECT_EQ(renderer_->LastStats().tooFar, 0);
+
+    Engine engine;
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    auto* post = GameObject::Create("Post")->AddComponent<MeshRenderer>();
+    post->drawDistance = 120;
+    auto* odd = GameObject::Create("Odd")->AddComponent<MeshRenderer>();
+    odd->drawDistance = -5;  // nonsense from a file draws at any distance
+    engine.RunFrames(1);
+    SceneGatherer gatherer(*renderer_);
+    RenderFrame f;
+    ASSERT_TRUE(gatherer.Gather(engine, f));
+    ASSERT_EQ(f.draws.size(), 2u);
+    std::vector<float> got{f.draws[0].drawDistance, f.draws[1].drawDistance};
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<float>{0, 120}));
 }
 
 // The sky is shaded only above the horizon; below it the view is the horizon colour, the same
