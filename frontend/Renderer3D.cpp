@@ -253,6 +253,15 @@ void SkyGrid(Float3 right, Float3 up, Float3 forward, float tanX, float tanY, Fl
         }
 }
 
+// Hands vertices to the array buffer bound now, growing it only when they no longer fit.
+void StreamVertices(const void* data, size_t bytes, size_t& capacity) {
+    if (bytes > capacity) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+        capacity = bytes;
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
+}
 
 bool CastsSunShadow(const RenderFrame::Draw& d) {
     return d.castsShadow && !d.unlit && !d.transparent && d.colour.w >= 0.999f && d.mesh && !d.mesh->Empty();
@@ -777,20 +786,11 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         glDepthMask(GL_FALSE);
         // The particle program draws the cells as they are: at the far plane (no transform), the
         // sprite's middle (fully opaque), no fog.
-        particleShader_.Use();
+        UseParticlesUntransformed();
         inUse = &particleShader_;
-        const Mat4 identity;
-        glUniformMatrix4fv(particleShader_.Uniform("uViewProj"), 1, GL_FALSE, identity.m);
-        glUniform1i(particleShader_.Uniform("uFogOn"), 0);
         glBindVertexArray(skyVao_);
         glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-        const size_t bytes = sky_.size() * sizeof(float);
-        if (bytes > skyVboBytes_) {
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), sky_.data(), GL_STREAM_DRAW);
-            skyVboBytes_ = bytes;
-        } else {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sky_.data());
-        }
+        StreamVertices(sky_.data(), sky_.size() * sizeof(float), skyVboBytes_);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sky_.size() / 9));
         glDepthMask(GL_TRUE);
     }
@@ -816,15 +816,12 @@ void Renderer3D::Render(const RenderFrame& frame, int width, int height) {
         const float cover[27] = {-1, -1, 0, 0.5f, 0.5f, fade_.x, fade_.y, fade_.z, a,
                                  3,  -1, 0, 0.5f, 0.5f, fade_.x, fade_.y, fade_.z, a,
                                  -1, 3,  0, 0.5f, 0.5f, fade_.x, fade_.y, fade_.z, a};
-        particleShader_.Use();
-        const Mat4 identity;
-        glUniformMatrix4fv(particleShader_.Uniform("uViewProj"), 1, GL_FALSE, identity.m);
-        glUniform1i(particleShader_.Uniform("uFogOn"), 0);
+        UseParticlesUntransformed();
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(fadeVao_);
         glBindBuffer(GL_ARRAY_BUFFER, fadeVbo_);
-        glBufferData(GL_ARRAY_BUFFER, sizeof cover, cover, GL_STREAM_DRAW);
+        StreamVertices(cover, sizeof cover, fadeVboBytes_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
@@ -975,6 +972,13 @@ bool Renderer3D::DrawShadowMap(const RenderFrame& frame, Mat4& shadowMatrix) {
     return true;
 }
 
+void Renderer3D::UseParticlesUntransformed() {
+    particleShader_.Use();
+    const Mat4 identity;
+    glUniformMatrix4fv(particleShader_.Uniform("uViewProj"), 1, GL_FALSE, identity.m);
+    glUniform1i(particleShader_.Uniform("uFogOn"), 0);
+}
+
 void Renderer3D::DrawParticles(const RenderFrame& frame, const Mat4& viewProj) {
     const auto& cam = frame.camera;
     Float3 right = cam.rotation.Rotate({1, 0, 0}), up = cam.rotation.Rotate({0, 1, 0});
@@ -1029,12 +1033,7 @@ void Renderer3D::DrawParticles(const RenderFrame& frame, const Mat4& viewProj) {
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     size_t bytes = v.size() * sizeof(float);
-    if (bytes > particleVboBytes_) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), v.data(), GL_STREAM_DRAW);
-        particleVboBytes_ = bytes;
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v.data());
-    }
+    StreamVertices(v.data(), bytes, particleVboBytes_);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);

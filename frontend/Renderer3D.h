@@ -108,7 +108,9 @@ private:
     ShaderProgram particleShader_, depthShader_;
     Float4 fade_{0, 0, 0, 0};
     unsigned skyVao_ = 0, skyVbo_ = 0, fadeVao_ = 0, fadeVbo_ = 0;
-    size_t skyVboBytes_ = 0;
+    size_t skyVboBytes_ = 0, fadeVboBytes_ = 0;
+    // The particle program set to draw what it is given as it is: no transform, no fog.
+    void UseParticlesUntransformed();
     std::vector<float> sky_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     bool shadowMapFailed_ = false;
